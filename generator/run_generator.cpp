@@ -30,8 +30,7 @@ std::vector<std::uint8_t> readWholeFile(File& file) {
     std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*length));
     std::size_t filled = 0;
     while (filled < bytes.size()) {
-        const std::optional<std::size_t> count =
-            file.read(std::span(bytes).subspan(filled));
+        const std::optional<std::size_t> count = file.read(std::span(bytes).subspan(filled));
         if (!count) {
             throw FileError(kStreamReadError);
         }
@@ -71,15 +70,14 @@ Outcome createRunProgram(const std::string& fileName, std::string_view programTe
     }
     const std::vector<std::uint8_t> bytes = readWholeFile(*file);
 
-    const ScanResult program = scanForPlaceholder(bytes, 0, runTemplate.size(),
-                                                  static_cast<std::uint8_t>(kProgramLetter),
-                                                  kProgramWidth);
+    const ScanResult program = scanForPlaceholder(
+        bytes, 0, runTemplate.size(), static_cast<std::uint8_t>(kProgramLetter), kProgramWidth);
     if (!program.mark) {
         return reportNotFound(*file, Outcome::programPlaceholderNotFound, showMessage);
     }
-    const ScanResult cmdLine = scanForPlaceholder(bytes, program.stop, bytes.size(),
-                                                  static_cast<std::uint8_t>(kCmdLineLetter),
-                                                  kCmdLineWidth);
+    const ScanResult cmdLine =
+        scanForPlaceholder(bytes, program.stop, bytes.size(),
+                           static_cast<std::uint8_t>(kCmdLineLetter), kCmdLineWidth);
     if (!cmdLine.mark) {
         return reportNotFound(*file, Outcome::cmdLinePlaceholderNotFound, showMessage);
     }

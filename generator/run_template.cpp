@@ -5,6 +5,8 @@
 
 namespace xolrc {
 
-std::span<const std::uint8_t> runTemplate() { return layout::kTemplateBytes; }
+std::span<const std::uint8_t> runTemplate() {
+    return layout::kTemplateBytes;
+}
 
 }  // namespace xolrc

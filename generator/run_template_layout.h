@@ -25,8 +25,8 @@ inline constexpr std::size_t kFieldEntryCount = 32;
 inline constexpr std::size_t kTemporaryFieldCount = 30;
 
 // The program block's four parts, whose lengths the first four header words give.
-inline constexpr std::size_t kRecordsPartSize = 84;   // twelve 7-byte records
-inline constexpr std::size_t kCodePartSize = 299;     // holds both placeholders
+inline constexpr std::size_t kRecordsPartSize = 84;  // twelve 7-byte records
+inline constexpr std::size_t kCodePartSize = 299;    // holds both placeholders
 inline constexpr std::size_t kConstantsPartSize = 114;
 inline constexpr std::size_t kTrailerPartSize = 12;
 
@@ -37,19 +37,19 @@ inline constexpr std::size_t kCmdLinePlaceholderOffset = 1865;
 inline constexpr std::size_t kCmdLinePlaceholderWidth = 80;
 
 inline constexpr std::array<std::uint32_t, kHeaderWordCount> kHeaderWords = {
-    kRecordsPartSize,                             // 0
-    kCodePartSize,                                // 4
-    kConstantsPartSize,                           // 8
-    kTrailerPartSize,                             // 12
-    10,                                           // 16
-    kFieldEntryCount,                             // 20
-    kTemporaryFieldCount * kFieldEntrySize,       // 24: 1440
-    kTemporaryFieldCount,                         // 28
-    kFieldEntryCount * kFieldEntrySize,           // 32: 1536
-    65535,                                        // 36
+    kRecordsPartSize,                                     // 0
+    kCodePartSize,                                        // 4
+    kConstantsPartSize,                                   // 8
+    kTrailerPartSize,                                     // 12
+    10,                                                   // 16
+    kFieldEntryCount,                                     // 20
+    kTemporaryFieldCount* kFieldEntrySize,                // 24: 1440
+    kTemporaryFieldCount,                                 // 28
+    kFieldEntryCount* kFieldEntrySize,                    // 32: 1536
+    65535,                                                // 36
     kCmdLinePlaceholderWidth + kProgramPlaceholderWidth,  // 40: 120
-    0,                                            // 44
-    60,                                           // 48
+    0,                                                    // 44
+    60,                                                   // 48
 };
 
 // The compiled program block, sixteen bytes a row; each row is tagged with the
@@ -95,7 +95,9 @@ namespace detail {
 
 using Bytes = std::array<std::uint8_t, kTemplateSize>;
 
-constexpr void put8(Bytes& out, std::size_t offset, std::uint8_t value) { out[offset] = value; }
+constexpr void put8(Bytes& out, std::size_t offset, std::uint8_t value) {
+    out[offset] = value;
+}
 
 constexpr void put16(Bytes& out, std::size_t offset, std::uint16_t value) {
     out[offset] = static_cast<std::uint8_t>(value & 0xFF);
@@ -115,9 +117,9 @@ constexpr void putName(Bytes& out, std::size_t offset, std::string_view name) {
     }
 }
 
-// One 48-byte field-table entry. Temporary fields are untyped strings ("S") with
-// no width; the two named fields are alphanumeric ("A") with the width of their
-// placeholder and an unset (-1) value slot.
+// One 48-byte field-table entry. The thirty temporary fields carry type letter "S"
+// and no width; the two named fields carry type letter "A", the width of the
+// placeholder they belong to (twice) and FF FF FF FF at bytes 31-34.
 constexpr void putFieldEntry(Bytes& out, std::size_t k) {
     const std::size_t at = kFieldTableOffset + kFieldEntrySize * k;
     if (k < kTemporaryFieldCount) {
@@ -129,8 +131,8 @@ constexpr void putFieldEntry(Bytes& out, std::size_t k) {
         return;
     }
     const bool isCmdLine = k == kTemporaryFieldCount;
-    const auto width = static_cast<std::uint16_t>(isCmdLine ? kCmdLinePlaceholderWidth
-                                                            : kProgramPlaceholderWidth);
+    const auto width =
+        static_cast<std::uint16_t>(isCmdLine ? kCmdLinePlaceholderWidth : kProgramPlaceholderWidth);
     putName(out, at, isCmdLine ? "CMD.LINE" : "RUN.PRG");
     put8(out, at + 19, 'A');
     put16(out, at + 21, width);
