@@ -1,0 +1,35 @@
+// Where the save dialog goes on the main window's monitor, one row a case.
+#include <gtest/gtest.h>
+
+#include "dialog_placement.h"
+
+namespace xolrc {
+namespace {
+
+TEST(SaveDialogPosition, CentredAcrossAndAThirdDown) {
+    struct Case {
+        const char* name;
+        ScreenRect monitor;
+        int dialogWidth;
+        int dialogHeight;
+        ScreenPoint expected;
+    };
+    const Case cases[] = {
+        {"primary monitor", {0, 0, 1920, 1080}, 800, 600, {560, 160}},
+        {"monitor to the right", {1920, 0, 1280, 1024}, 600, 400, {2260, 208}},
+        {"monitor above and to the left", {-1280, -1024, 1280, 1024}, 600, 424, {-940, -824}},
+        {"odd remainders round down", {0, 0, 1025, 770}, 600, 400, {212, 123}},
+        {"odd remainders on a negative origin", {-1280, -200, 1280, 1024}, 601, 401, {-941, 7}},
+        {"dialog as large as the monitor", {100, 50, 800, 600}, 800, 600, {100, 50}},
+        // Larger than the monitor: the halves and thirds are cut toward zero.
+        {"dialog larger than the monitor", {0, 0, 800, 600}, 805, 700, {-2, -33}},
+        {"larger on a monitor not at 0,0", {1920, 30, 1024, 768}, 1029, 770, {1918, 30}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(saveDialogPosition(c.monitor, c.dialogWidth, c.dialogHeight), c.expected)
+            << c.name;
+    }
+}
+
+}  // namespace
+}  // namespace xolrc

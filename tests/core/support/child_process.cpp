@@ -1,0 +1,159 @@
+// Forked helper processes for the POSIX fault tests.
+#include "child_process.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <stdexcept>
+
+namespace xolrc::test {
+namespace {
+
+void writeAll(int descriptor, const std::string& text) {
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t count = ::write(descriptor, text.data() + written, text.size() - written);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return;
+        }
+        written += static_cast<std::size_t>(count);
+    }
+}
+
+std::string readAll(int descriptor) {
+    std::string text;
+    char buffer[256];
+    for (;;) {
+        const ssize_t count = ::read(descriptor, buffer, sizeof buffer);
+        if (count < 0 && errno == EINTR) {
+            continue;
+        }
+        if (count <= 0) {
+            return text;
+        }
+        text.append(buffer, static_cast<std::size_t>(count));
+    }
+}
+
+pid_t waitForChild(pid_t child, int& status) {
+    pid_t result = 0;
+    do {
+        result = ::waitpid(child, &status, 0);
+    } while (result < 0 && errno == EINTR);
+    return result;
+}
+
+}  // namespace
+
+std::string runInChildProcess(const std::function<std::string()>& body, unsigned timeoutSeconds) {
+    int report[2];
+    if (::pipe(report) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child == 0) {
+        ::close(report[0]);
+        ::alarm(timeoutSeconds);
+        std::string result;
+        try {
+            result = body();
+        } catch (const std::exception& error) {
+            result = std::string("exception: ") + error.what();
+        } catch (...) {
+            result = "unknown exception";
+        }
+        writeAll(report[1], result);
+        ::_exit(0);  // no atexit handlers: they belong to the parent
+    }
+    ::close(report[1]);
+    std::string result = readAll(report[0]);
+    ::close(report[0]);
+    int status = 0;
+    if (waitForChild(child, status) != child) {
+        return "lost the child process";
+    }
+    if (WIFSIGNALED(status)) {
+        return "child killed by signal " + std::to_string(WTERMSIG(status)) +
+               (WTERMSIG(status) == SIGALRM ? " (timed out)" : "");
+    }
+    return result;
+}
+
+bool otherProcessCanLock(const std::string& path) {
+    const std::string answer = runInChildProcess([&] {
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        if (descriptor < 0) {
+            return std::string("cannot open");
+        }
+        const bool locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        ::close(descriptor);
+        return std::string(locked ? "locked" : "busy");
+    });
+    if (answer != "locked" && answer != "busy") {
+        throw std::runtime_error("lock probe failed: " + answer);
+    }
+    return answer == "locked";
+}
+
+int openDescriptorCount() {
+    int count = 0;
+    const long highest = ::sysconf(_SC_OPEN_MAX);
+    for (int descriptor = 0; descriptor < (highest > 0 && highest < 4096 ? highest : 4096);
+         ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) != -1) {
+            ++count;
+        }
+    }
+    return count;
+}
+
+OtherProcessLock::OtherProcessLock(const std::string& path) {
+    int ready[2];
+    int release[2];
+    if (::pipe(ready) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    if (::pipe(release) != 0) {
+        ::close(ready[0]);
+        ::close(ready[1]);
+        throw std::runtime_error("pipe failed");
+    }
+    child_ = ::fork();
+    if (child_ < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (child_ == 0) {
+        ::close(ready[0]);
+        ::close(release[1]);
+        ::alarm(60);  // never outlive a test that lost track of it
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
+        const bool locked = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        writeAll(ready[1], locked ? "1" : "0");
+        ::close(ready[1]);    // lets the parent's read end
+        readAll(release[0]);  // returns when the parent closes its end
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(release[0]);
+    held_ = readAll(ready[0]) == "1";
+    ::close(ready[0]);
+    releaseWriteEnd_ = release[1];
+}
+
+OtherProcessLock::~OtherProcessLock() {
+    ::close(releaseWriteEnd_);
+    int status = 0;
+    waitForChild(child_, status);
+}
+
+}  // namespace xolrc::test

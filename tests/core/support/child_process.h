@@ -1,0 +1,42 @@
+// POSIX helpers for tests that need another process: run code in a forked child
+// under a time limit, and hold an exclusive lock on a file from another process.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <string>
+
+namespace xolrc::test {
+
+// Runs `body` in a forked child that is killed by an alarm after `timeoutSeconds`;
+// returns what the body returned, or a text telling how the child ended instead.
+// Limits and signal settings made in the body stay in the child.
+std::string runInChildProcess(const std::function<std::string()>& body,
+                              unsigned timeoutSeconds = 20);
+
+// Whether another process can take the exclusive lock on the file right now.
+bool otherProcessCanLock(const std::string& path);
+
+// The number of file descriptors open in this process.
+int openDescriptorCount();
+
+// Another process that opens the file and holds an exclusive flock on it until this
+// object goes away.
+class OtherProcessLock {
+public:
+    explicit OtherProcessLock(const std::string& path);
+    ~OtherProcessLock();
+    OtherProcessLock(const OtherProcessLock&) = delete;
+    OtherProcessLock& operator=(const OtherProcessLock&) = delete;
+
+    // False when the other process could not open or lock the file.
+    bool held() const { return held_; }
+
+private:
+    pid_t child_ = -1;
+    int releaseWriteEnd_ = -1;
+    bool held_ = false;
+};
+
+}  // namespace xolrc::test

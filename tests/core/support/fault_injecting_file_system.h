@@ -1,0 +1,76 @@
+// A FileSystem that wraps another one, counts every file call the generator makes,
+// can make the Nth call fail (once, or that call and all after it) and keeps track
+// of the handles still open, in the manner of an I/O fault simulator.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "file_layer.h"
+
+namespace xolrc::test {
+
+enum class FileCall { createOrReplace, openExisting, read, seek, length, write, close };
+
+const char* fileCallName(FileCall call);
+std::ostream& operator<<(std::ostream& out, FileCall call);
+
+struct FileCallRecord {
+    FileCall call;
+    // Which handle the call went to, counted from 1 in opening order; for a create
+    // or open it is the handle the call would give.
+    int handle = 0;
+    // The position of a seek, the size of a read or a write; 0 otherwise.
+    std::uint64_t argument = 0;
+    // What had happened on the handle before this call.
+    bool handleHadRead = false;
+    bool handleHadWrite = false;
+    bool failed = false;
+};
+
+enum class FaultMode {
+    once,        // only the chosen call fails
+    fromThenOn,  // the chosen call and every later one fail
+};
+
+// The wrapper must outlive every file it hands out.
+class FaultInjectingFileSystem final : public FileSystem {
+public:
+    explicit FaultInjectingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    // Makes call number `n` (counted from 1) fail; 0 means no call fails.
+    void failCall(std::size_t n, FaultMode mode = FaultMode::once) {
+        failAt_ = n;
+        mode_ = mode;
+    }
+
+    const std::vector<FileCallRecord>& calls() const { return calls_; }
+    // The first call that was made to fail, if any.
+    std::optional<FileCallRecord> firstFault() const;
+    // Handles handed out and neither closed nor destroyed yet.
+    int openHandles() const { return openHandles_; }
+
+    std::unique_ptr<File> createOrReplace(const std::string& path) override;
+    std::unique_ptr<File> openExisting(const std::string& path) override;
+
+private:
+    friend class FaultInjectingFile;
+
+    // Records the call and says whether it is to fail.
+    bool recordCall(FileCall call, int handle, std::uint64_t argument, bool hadRead, bool hadWrite);
+    std::unique_ptr<File> open(FileCall call, const std::string& path);
+
+    FileSystem& inner_;
+    std::size_t failAt_ = 0;
+    FaultMode mode_ = FaultMode::once;
+    std::vector<FileCallRecord> calls_;
+    int handlesGiven_ = 0;
+    int openHandles_ = 0;
+};
+
+}  // namespace xolrc::test

@@ -1,0 +1,32 @@
+// Unique temporary folders for tests that run in parallel.
+#include "temp_dir.h"
+
+#include <random>
+#include <stdexcept>
+#include <system_error>
+
+namespace xolrc::test {
+
+TempDir::TempDir() {
+    // Random names keep parallel test processes apart without needing a process id.
+    std::random_device seed;
+    std::mt19937_64 random((static_cast<std::uint64_t>(seed()) << 32) ^
+                           static_cast<std::uint64_t>(seed()));
+    const std::filesystem::path base = std::filesystem::temp_directory_path();
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::filesystem::path candidate = base / ("xolrc-test-" + std::to_string(random()));
+        std::error_code error;
+        if (std::filesystem::create_directory(candidate, error)) {
+            path_ = std::move(candidate);
+            return;
+        }
+    }
+    throw std::runtime_error("cannot create a temporary folder under " + base.string());
+}
+
+TempDir::~TempDir() {
+    std::error_code ignored;  // a destructor must not throw; leftovers are harmless
+    std::filesystem::remove_all(path_, ignored);
+}
+
+}  // namespace xolrc::test
