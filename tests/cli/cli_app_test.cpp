@@ -1,0 +1,350 @@
+// xolrc-cli's commands run in-process: create, show, their refusals and file errors.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cli_app.h"
+#include "cli_test_files.h"
+#include "exit_codes.h"
+#include "run_generator.h"
+
+namespace xolrc::cli::test {
+namespace {
+
+struct CliRun {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+CliRun runTool(std::vector<std::string> arguments,
+               std::span<const std::uint8_t> createTemplate = runTemplate()) {
+    arguments.insert(arguments.begin(), "xolrc-cli");
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    argv.push_back(nullptr);
+    std::ostringstream out;
+    std::ostringstream err;
+    const int exitCode =
+        runCli(static_cast<int>(arguments.size()), argv.data(), out, err, createTemplate);
+    return {exitCode, out.str(), err.str()};
+}
+
+// Test names, and ctest's, come from the cases' name field.
+template <typename Case>
+void printCaseName(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
+
+struct NameOfCase {
+    template <typename Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& testCase) const {
+        return testCase.param.name;
+    }
+};
+
+std::string repeated(std::string_view text, std::size_t count) {
+    std::string result;
+    for (std::size_t i = 0; i < count; ++i) {
+        result += text;
+    }
+    return result;
+}
+
+// ---- create: texts that go in ----
+
+struct CreateCase {
+    const char* name;
+    std::vector<std::string> options;  // after "create -o FILE"
+    std::string storedProgram;         // code-page bytes expected in the file
+    std::string storedCmdLine;
+};
+void PrintTo(const CreateCase& c, std::ostream* os) {
+    printCaseName(c, os);
+}
+
+class CreateWrites : public ::testing::TestWithParam<CreateCase> {};
+
+TEST_P(CreateWrites, TemplateWithTextsFilledOut) {
+    const CreateCase& c = GetParam();
+    const TempFolder folder;
+    const auto output = folder.path() / "out.RUN";
+    std::vector<std::string> arguments = {"create", "-o", utf8(output)};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+
+    const CliRun run = runTool(arguments);
+
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(readBytes(output), expectedRunProgram(c.storedProgram, c.storedCmdLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateWrites,
+    ::testing::Values(
+        CreateCase{"EmptyByDefault", {}, "", ""},
+        CreateCase{"ShortOptions",
+                   {"-p", "notepad.exe", "-c", "C:\\notes\\todo list.txt"},
+                   "notepad.exe",
+                   "C:\\notes\\todo list.txt"},
+        CreateCase{"LongOptions", {"--program", "calc.exe", "--cmdline", "/x"}, "calc.exe", "/x"},
+        CreateCase{"FullWidthWithoutFill",
+                   {"-p", std::string(40, 'p'), "-c", std::string(80, 'c')},
+                   std::string(40, 'p'),
+                   std::string(80, 'c')},
+        // Width counts code-page bytes, not UTF-8 bytes: 40 "é" are 80 UTF-8 bytes.
+        CreateCase{"WidthCountsCharacters", {"-p", repeated("é", 40)}, std::string(40, '\xE9'), ""},
+        CreateCase{"EuroSignTakesItsCodePageByte", {"-c", "5 € \xC3\xBF"}, "", "5 \x80 \xFF"},
+        CreateCase{
+            "TextsBeginningWithDash", {"--program=-x", "-c", "-f list.txt"}, "-x", "-f list.txt"},
+        CreateCase{"SpacesKept", {"-p", "  a  b "}, "  a  b ", ""}),
+    NameOfCase());
+
+// ---- create: refusals, nothing written ----
+
+struct RefusalCase {
+    const char* name;
+    std::vector<std::string> arguments;  // "OUT" stands for the output path
+    const char* errorMentions;
+};
+void PrintTo(const RefusalCase& c, std::ostream* os) {
+    printCaseName(c, os);
+}
+
+class CreateRefuses : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(CreateRefuses, WithUsageExitAndNoFile) {
+    const RefusalCase& c = GetParam();
+    const TempFolder folder;
+    std::vector<std::string> arguments = {"create"};
+    for (const std::string& argument : c.arguments) {
+        arguments.push_back(argument == "OUT" ? utf8(folder.path() / "out.RUN") : argument);
+    }
+
+    const CliRun run = runTool(arguments);
+
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind("xolrc-cli: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find(c.errorMentions), std::string::npos) << run.err;
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CreateRefuses,
+    ::testing::Values(
+        RefusalCase{"ProgramOverWidth",
+                    {"-o", "OUT", "-p", std::string(41, 'p')},
+                    "--program is 41 characters long; a run program holds at most 40"},
+        RefusalCase{"CmdLineOverWidth",
+                    {"-o", "OUT", "-c", std::string(81, 'c')},
+                    "--cmdline is 81 characters long; a run program holds at most 80"},
+        RefusalCase{"OverWidthInCodePage", {"-o", "OUT", "-p", repeated("€", 41)}, "is 41"},
+        RefusalCase{"NotInCodePage", {"-o", "OUT", "-p", "Ω.exe"}, "--program: the character"},
+        RefusalCase{"InvalidUtf8", {"-o", "OUT", "-c", "a\xFF"}, "--cmdline: invalid UTF-8"},
+        RefusalCase{"ControlCharacter", {"-o", "OUT", "-c", "a\tb"}, "control character U+0009"},
+        RefusalCase{"UnknownOption", {"-o", "OUT", "--bogus"}, "--bogus"},
+        RefusalCase{"StrayArgument", {"-o", "OUT", "stray"}, "stray"},
+        RefusalCase{"SecondCommand", {"-o", "OUT", "show", "OUT"}, "show"},
+        RefusalCase{"OptionWithoutValue", {"-o", "OUT", "-p"}, "-p"},
+        RefusalCase{"OutputMissing", {"-p", "x"}, "--output"},
+        RefusalCase{"OutputEmpty", {"-o", ""}, "--output"}),
+    NameOfCase());
+
+TEST(Create, RefusalLeavesAnExistingFileAsItWas) {
+    const TempFolder folder;
+    const auto output = folder.path() / "out.RUN";
+    writeBytes(output, {'k', 'e', 'e', 'p'});
+
+    const CliRun run = runTool({"create", "-o", utf8(output), "-p", std::string(41, 'p')});
+
+    EXPECT_EQ(run.exitCode, kExitUsage);
+    EXPECT_EQ(readBytes(output), (Bytes{'k', 'e', 'e', 'p'}));
+}
+
+// ---- create: file errors and missing placeholders ----
+
+TEST(Create, FileThatCannotBeCreatedIsAFileError) {
+    const TempFolder folder;
+    for (const auto& output : {folder.path() / "missing" / "out.RUN", folder.path()}) {
+        SCOPED_TRACE(utf8(output));
+        const CliRun run = runTool({"create", "-o", utf8(output)});
+        EXPECT_EQ(run.exitCode, kExitFileError);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "xolrc-cli: Cannot create file " + utf8(output) + "\n");
+    }
+}
+
+TEST(Create, TemplateWithoutPlaceholderEndsWithItsMessage) {
+    Bytes withoutCmdLine = templateBytes();
+    withoutCmdLine[layout::kCmdLinePlaceholderOffset + 40] = 'x';  // two runs of 40 "C"
+    const struct {
+        Bytes createTemplate;
+        const char* message;
+    } cases[] = {
+        {Bytes(layout::kTemplateSize, 0), kProgramNotFoundMessage},
+        {withoutCmdLine, kCmdLineNotFoundMessage},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        const TempFolder folder;
+        const auto output = folder.path() / "out.RUN";
+        const CliRun run = runTool({"create", "-o", utf8(output), "-p", "a"}, c.createTemplate);
+        EXPECT_EQ(run.exitCode, kExitPlaceholderNotFound);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, std::string(c.message) + "\n");
+        EXPECT_EQ(readBytes(output), c.createTemplate);  // the unchanged copy stays
+    }
+}
+
+// ---- show ----
+
+struct RoundTripCase {
+    const char* name;
+    std::string program;
+    std::string cmdLine;
+    std::string shown;
+};
+void PrintTo(const RoundTripCase& c, std::ostream* os) {
+    printCaseName(c, os);
+}
+
+class ShowAfterCreate : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(ShowAfterCreate, PrintsTheTextsGiven) {
+    const RoundTripCase& c = GetParam();
+    const TempFolder folder;
+    const std::string output = utf8(folder.path() / "café €.RUN");
+    ASSERT_EQ(runTool({"create", "-o", output, "-p", c.program, "-c", c.cmdLine}).exitCode,
+              kExitSuccess);
+
+    const CliRun run = runTool({"show", output});
+
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, c.shown);
+    EXPECT_EQ(run.err, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowAfterCreate,
+    ::testing::Values(RoundTripCase{"Empty", "", "", "program: \ncmdline: \n"},
+                      RoundTripCase{"Ascii", "notepad.exe", "C:\\a b.txt",
+                                    "program: notepad.exe\ncmdline: C:\\a b.txt\n"},
+                      RoundTripCase{"NonAscii", "é", "€ 5", "program: é\ncmdline: € 5\n"},
+                      RoundTripCase{"LeadingSpacesKept", "  x", " -y",
+                                    "program:   x\ncmdline:  -y\n"},
+                      RoundTripCase{"FullWidth", std::string(40, 'p'), repeated("€", 80),
+                                    "program: " + std::string(40, 'p') +
+                                        "\ncmdline: " + repeated("€", 80) + "\n"}),
+    NameOfCase());
+
+TEST(Show, WritesControlBytesAsEscapes) {
+    const TempFolder folder;
+    const auto file = folder.path() / "control.RUN";
+    writeBytes(file, expectedRunProgram("a\nb\x81", "\x7F"));
+
+    const CliRun run = runTool({"show", utf8(file)});
+
+    EXPECT_EQ(run.exitCode, kExitSuccess);
+    EXPECT_EQ(run.out, "program: a\\x0Ab\\x81\ncmdline: \\x7F\n");
+}
+
+struct NotARunProgramCase {
+    const char* name;
+    std::function<void(Bytes&)> change;  // applied to a freshly created run program
+    const char* errorMentions;
+};
+void PrintTo(const NotARunProgramCase& c, std::ostream* os) {
+    printCaseName(c, os);
+}
+
+class ShowRefuses : public ::testing::TestWithParam<NotARunProgramCase> {};
+
+TEST_P(ShowRefuses, AFileThatIsNoRunProgram) {
+    const NotARunProgramCase& c = GetParam();
+    const TempFolder folder;
+    const auto file = folder.path() / "other.RUN";
+    Bytes bytes = expectedRunProgram("notepad.exe", "x");
+    c.change(bytes);
+    writeBytes(file, bytes);
+
+    const CliRun run = runTool({"show", utf8(file)});
+
+    EXPECT_EQ(run.exitCode, kExitNotARunProgram);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err,
+              "xolrc-cli: " + utf8(file) + " is not a run program (" + c.errorMentions + ")\n");
+}
+
+Bytes::value_type flipped(Bytes::value_type byte) {
+    return static_cast<Bytes::value_type>(~byte);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShowRefuses,
+    ::testing::Values(
+        NotARunProgramCase{"Empty", [](Bytes& b) { b.clear(); }, "it is 0 bytes long, not 3773"},
+        NotARunProgramCase{"OneByteShort", [](Bytes& b) { b.pop_back(); },
+                           "it is 3772 bytes long, not 3773"},
+        NotARunProgramCase{"OneByteLonger", [](Bytes& b) { b.push_back(0); },
+                           "it is longer than 3773 bytes"},
+        NotARunProgramCase{"FirstByte", [](Bytes& b) { b[0] = flipped(b[0]); },
+                           "its byte at offset 0 differs from the template"},
+        NotARunProgramCase{"ByteBeforeProgram", [](Bytes& b) { b[1820] = flipped(b[1820]); },
+                           "its byte at offset 1820 differs from the template"},
+        NotARunProgramCase{"ByteBetweenPlaceholders", [](Bytes& b) { b[1861] = flipped(b[1861]); },
+                           "its byte at offset 1861 differs from the template"},
+        NotARunProgramCase{"ByteAfterCmdLine", [](Bytes& b) { b[1945] = flipped(b[1945]); },
+                           "its byte at offset 1945 differs from the template"},
+        NotARunProgramCase{"LastByte", [](Bytes& b) { b.back() = flipped(b.back()); },
+                           "its byte at offset 3772 differs from the template"}),
+    NameOfCase());
+
+TEST(Show, FileThatCannotBeReadIsAFileError) {
+    const TempFolder folder;
+    for (const auto& file : {folder.path() / "missing.RUN", folder.path()}) {
+        SCOPED_TRACE(utf8(file));
+        const CliRun run = runTool({"show", utf8(file)});
+        EXPECT_EQ(run.exitCode, kExitFileError);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "xolrc-cli: Cannot open file " + utf8(file) + "\n");
+    }
+}
+
+// ---- the command line as a whole ----
+
+TEST(CommandLine, VersionAndHelpPrintAndSucceed) {
+    const CliRun version = runTool({"--version"});
+    EXPECT_EQ(version.exitCode, kExitSuccess);
+    EXPECT_EQ(version.out, "1.0.0.0\n");
+
+    const CliRun help = runTool({"--help"});
+    EXPECT_EQ(help.exitCode, kExitSuccess);
+    EXPECT_NE(help.out.find("create"), std::string::npos);
+    EXPECT_NE(help.out.find("show"), std::string::npos);
+
+    const CliRun showHelp = runTool({"show", "--help"});
+    EXPECT_EQ(showHelp.exitCode, kExitSuccess);
+    EXPECT_NE(showHelp.out.find("program: <program name>"), std::string::npos);
+}
+
+TEST(CommandLine, MissingOrUnknownCommandIsAUsageError) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"show", "a", "b"}}) {
+        SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
+        const CliRun run = runTool(arguments);
+        EXPECT_EQ(run.exitCode, kExitUsage);
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err, "");
+    }
+    EXPECT_NE(runTool({}).err.find("Usage"), std::string::npos);  // the help, on stderr
+}
+
+}  // namespace
+}  // namespace xolrc::cli::test
