@@ -1,0 +1,18 @@
+// The application object's settings: title, version, desktop identity, icon and the
+// substitutes for the window's designed font.
+#pragma once
+
+#include <QString>
+
+class QApplication;
+
+namespace xolrc {
+
+// "XOL Run Create": the caption of every message box and the taskbar's text.
+QString applicationTitle();
+
+// Sets name, version and desktop file name, the window icon for all windows, and
+// the faces that stand in for "MS Sans Serif" where it is not installed.
+void setUpApplication(QApplication& application);
+
+}  // namespace xolrc

@@ -1,0 +1,57 @@
+// Unit fXOLRC: TForm1, the tool's one window. Two fields and a button; a click runs
+// the shared click flow with the save dialog and the message boxes of this unit.
+#pragma once
+
+#include <QWidget>
+#include <cstdint>
+#include <span>
+
+#include "click_flow.h"
+#include "embedded_data.h"
+#include "save_dialog.h"
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace xolrc {
+
+class TForm1 : public QWidget {
+    Q_OBJECT
+
+public:
+    // The window with the built-in run template.
+    TForm1();
+    // The window with another template, held in eData1 until the window goes.
+    explicit TForm1(std::span<const std::uint8_t> templateBytes);
+    ~TForm1() override;
+
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    // The window's components, as designed; the widgets belong to the window.
+    QLineEdit* edtProgram = nullptr;
+    QLineEdit* edtCmdLine = nullptr;
+    QLabel* lblProgram = nullptr;
+    QLabel* lblCmdLine = nullptr;
+    QPushButton* btnCreatePgm = nullptr;
+    QLabel* Label1 = nullptr;
+    EmbeddedData eData1;
+    SaveDialog SaveDialog1;
+
+public slots:
+    void btnCreatePgmClick();
+
+protected:
+    bool event(QEvent* event) override;
+
+private:
+    void fitOuterSizeToFrame();
+
+    ClickFlow clickFlow_;
+    // Set once the window manager has reported a frame and the client size has been
+    // made to fit the designed outer size.
+    bool outerSizeFitted_ = false;
+};
+
+}  // namespace xolrc

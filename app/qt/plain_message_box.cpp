@@ -1,0 +1,79 @@
+// The plain message box.
+#include "plain_message_box.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "application_setup.h"
+
+namespace xolrc {
+namespace {
+
+// The monitor of the active window, or the primary one when no window is active.
+QScreen* messageScreen() {
+    if (const QWidget* active = QApplication::activeWindow()) {
+        if (QScreen* screen = active->screen()) {
+            return screen;
+        }
+    }
+    return QGuiApplication::primaryScreen();
+}
+
+}  // namespace
+
+PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
+    : QDialog(parent),
+      screen_(messageScreen()),
+      text_(new QLabel(this)),
+      ok_(new QPushButton(QStringLiteral("OK"), this)),
+      placement_([this](const QSize& outerSize) {
+          const QRect monitor = screen_ != nullptr ? screen_->geometry() : QRect();
+          return QPoint(monitor.left() + (monitor.width() - outerSize.width()) / 2,
+                        monitor.top() + (monitor.height() - outerSize.height()) / 2);
+      }) {
+    setWindowTitle(applicationTitle());
+
+    const QFont messageFont = QApplication::font("QMessageBox");
+    text_->setObjectName(QStringLiteral("messageText"));
+    text_->setFont(messageFont);
+    text_->setTextFormat(Qt::PlainText);  // shown as it stands: "<" and runs of spaces too
+    text_->setWordWrap(true);
+    // Wrapped to at most half the monitor's width; a shorter text keeps its own width.
+    const int wrapWidth = screen_ != nullptr ? screen_->geometry().width() / 2 : 400;
+    const QRect textRect =
+        QFontMetrics(messageFont)
+            .boundingRect(QRect(0, 0, wrapWidth, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
+    text_->setFixedSize(textRect.size());
+    text_->setText(text);
+
+    ok_->setObjectName(QStringLiteral("okButton"));
+    ok_->setDefault(true);  // Enter; Esc and the close box reject, which ends the box too
+    connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok_);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(text_);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+bool PlainMessageBox::event(QEvent* event) {
+    const bool result = QDialog::event(event);
+    placement_.handle(*this, *event);
+    return result;
+}
+
+void showPlainMessage(QWidget* parent, const QString& text) {
+    PlainMessageBox box(text, parent);
+    box.exec();
+}
+
+}  // namespace xolrc

@@ -1,0 +1,320 @@
+// A click on "Create VEQ Program", from the keyboard and the mouse, through the real
+// save dialog to the written file, the plain message and the error box.
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dialog_placement.h"
+#include "fXOLRC.h"
+#include "modal_script.h"
+#include "plain_message_box.h"
+#include "qt_test_support.h"
+#include "run_generator.h"
+#include "run_template.h"
+#include "run_template_layout.h"
+
+namespace xolrc::test {
+namespace {
+
+class ClickTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        openWindow(runTemplate());
+    }
+
+    void openWindow(std::span<const std::uint8_t> templateBytes) {
+        form = std::make_unique<TForm1>(templateBytes);
+        ASSERT_TRUE(showActive(*form));
+    }
+
+    void clickButton() { QTest::mouseClick(form->btnCreatePgm, Qt::LeftButton); }
+
+    // Files in the test's folder, so a stray write would show.
+    QStringList filesInFolder() const {
+        return QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot);
+    }
+
+    // What the core writes for these texts (code page 1252 bytes).
+    static std::vector<std::uint8_t> coreOutput(const std::string& program,
+                                                const std::string& cmdLine) {
+        const QTemporaryDir scratch;
+        const QString path = scratch.filePath(QStringLiteral("expected.RUN"));
+        createRunProgram(path.toStdString(), program, cmdLine, runTemplate(),
+                         [](const std::string&) {});
+        return readFile(path);
+    }
+
+    QTemporaryDir folder;
+    std::unique_ptr<TForm1> form;
+};
+
+struct ButtonKey {
+    const char* label;
+    Qt::Key key;
+};
+
+// Names the row in test output.
+void PrintTo(const ButtonKey& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class ButtonKeyTest : public ClickTest, public testing::WithParamInterface<ButtonKey> {};
+
+TEST_P(ButtonKeyTest, PressesTheFocusedButton) {
+    QTest::keyClick(form->edtProgram, Qt::Key_Tab);
+    QTest::keyClick(form->edtCmdLine, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), form->btnCreatePgm);
+
+    ModalScript script;
+    script.expect("QFileDialog", dismiss);
+    QTest::keyClick(form->btnCreatePgm, GetParam().key);
+    EXPECT_TRUE(script.allWorked()) << "the save dialog did not open";
+    EXPECT_EQ(script.failures(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterAndSpace, ButtonKeyTest,
+                         testing::Values(ButtonKey{"Return", Qt::Key_Return},
+                                         ButtonKey{"Enter", Qt::Key_Enter},
+                                         ButtonKey{"Space", Qt::Key_Space}),
+                         [](const auto& row) { return std::string(row.param.label); });
+
+struct FieldKey {
+    const char* label;
+    const char* field;
+    Qt::Key key;
+};
+
+// Names the row in test output.
+void PrintTo(const FieldKey& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class FieldKeyTest : public ClickTest, public testing::WithParamInterface<FieldKey> {};
+
+TEST_P(FieldKeyTest, DoesNotPressTheButton) {
+    auto* edit = form->findChild<QLineEdit*>(QString::fromLatin1(GetParam().field));
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("NOTEPAD"));
+
+    const ModalScript script;  // expects no modal window at all
+    QTest::keyClick(edit, GetParam().key);
+    QTest::qWait(50);
+    EXPECT_EQ(script.failures(), "");
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(edit->text(), "NOTEPAD");
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(EnterAndEsc, FieldKeyTest,
+                         testing::Values(FieldKey{"ReturnInProgram", "edtProgram", Qt::Key_Return},
+                                         FieldKey{"EnterInProgram", "edtProgram", Qt::Key_Enter},
+                                         FieldKey{"ReturnInCmdLine", "edtCmdLine", Qt::Key_Return},
+                                         FieldKey{"EnterInCmdLine", "edtCmdLine", Qt::Key_Enter},
+                                         FieldKey{"EscInCmdLine", "edtCmdLine", Qt::Key_Escape}),
+                         [](const auto& row) { return std::string(row.param.label); });
+
+TEST_F(ClickTest, SaveDialogWritesTheFileAndOffersItsPathAgain) {
+    QTest::keyClicks(form->edtProgram, QStringLiteral("NOTEPAD.EXE"));
+    typeText(*form->edtCmdLine, QStringLiteral(u"C:\\Caf\u00e9 \u20ac5"));
+    const std::string cmdLineBytes =
+        "C:\\Caf\xE9 \x80"
+        "5";  // the same in code page 1252
+    const QString written = folder.filePath(QStringLiteral("prog.RUN"));
+
+    ModalScript script;
+    script
+        .expect("QFileDialog",
+                [&](QWidget& modal) {
+                    auto& dialog = static_cast<QFileDialog&>(modal);
+                    EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+                    EXPECT_TRUE(dialog.testOption(QFileDialog::DontUseNativeDialog));
+                    EXPECT_TRUE(dialog.testOption(QFileDialog::DontConfirmOverwrite));
+                    EXPECT_EQ(dialog.nameFilters(), QStringList{QStringLiteral("*.RUN")});
+                    EXPECT_EQ(dialog.defaultSuffix(), "RUN");
+                    EXPECT_TRUE(dialog.isSizeGripEnabled());
+                    ASSERT_NE(fileNameEdit(dialog), nullptr);
+                    EXPECT_EQ(fileNameEdit(dialog)->text(), "") << "nothing offered the first time";
+
+                    // Moved, keeping its size, to the placement rule's point on the
+                    // window's monitor.
+                    const QRect monitor = form->screen()->geometry();
+                    const QSize outer = dialog.frameGeometry().size();
+                    const ScreenPoint expected = saveDialogPosition(
+                        {monitor.left(), monitor.top(), monitor.width(), monitor.height()},
+                        outer.width(), outer.height());
+                    EXPECT_EQ(dialog.frameGeometry().topLeft(),
+                              QPoint(expected.left, expected.top));
+
+                    typeNameAndConfirm(dialog, folder.path(), QStringLiteral("prog"));
+                })
+        .expect("QFileDialog", [&](QWidget& modal) {
+            // The same full path again. Confirming it replaces the file without a
+            // question: a question box would fail the script as unexpected.
+            auto& dialog = static_cast<QFileDialog&>(modal);
+            EXPECT_EQ(dialog.selectedFiles(), QStringList{written});
+            EXPECT_EQ(fileNameEdit(dialog)->text(), "prog.RUN");
+            QTest::keyClick(fileNameEdit(dialog), Qt::Key_Return);
+        });
+
+    clickButton();
+    EXPECT_EQ(readFile(written), coreOutput("NOTEPAD.EXE", cmdLineBytes));
+
+    form->edtProgram->selectAll();
+    QTest::keyClicks(form->edtProgram, QStringLiteral("CALC.EXE"));
+    clickButton();
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+    EXPECT_EQ(readFile(written), coreOutput("CALC.EXE", cmdLineBytes));
+    EXPECT_EQ(filesInFolder(), QStringList{QStringLiteral("prog.RUN")});
+}
+
+struct TypedName {
+    const char* typed;
+    const char* written;
+};
+
+// Names the row in test output.
+void PrintTo(const TypedName& row, std::ostream* out) {
+    *out << row.typed;
+}
+
+class TypedNameTest : public ClickTest, public testing::WithParamInterface<TypedName> {};
+
+TEST_P(TypedNameTest, GetsTheDefaultExtensionOnlyWithoutOne) {
+    ModalScript script;
+    script.expect("QFileDialog", [&](QWidget& modal) {
+        typeNameAndConfirm(static_cast<QFileDialog&>(modal), folder.path(),
+                           QString::fromUtf8(GetParam().typed));
+    });
+    clickButton();
+    EXPECT_EQ(script.failures(), "");
+    EXPECT_EQ(filesInFolder(), QStringList{QString::fromUtf8(GetParam().written)});
+    EXPECT_EQ(readFile(folder.filePath(QString::fromUtf8(GetParam().written))), coreOutput("", ""));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TypedNameTest,
+                         testing::Values(TypedName{"prog", "prog.RUN"},
+                                         TypedName{"prog.txt", "prog.txt"},
+                                         TypedName{"prog.run", "prog.run"},
+                                         TypedName{"Caf\xC3\xA9 run", "Caf\xC3\xA9 run.RUN"}));
+
+TEST_F(ClickTest, CancelledDialogWritesNothingAndIsForgotten) {
+    ModalScript script;
+    script
+        .expect("QFileDialog",
+                [&](QWidget& modal) {
+                    auto& dialog = static_cast<QFileDialog&>(modal);
+                    dialog.setDirectory(folder.path());
+                    QTest::keyClicks(fileNameEdit(dialog), QStringLiteral("prog"));
+                    QTest::keyClick(fileNameEdit(dialog), Qt::Key_Escape);
+                })
+        .expect("QFileDialog", [&](QWidget& modal) {
+            EXPECT_EQ(fileNameEdit(static_cast<QFileDialog&>(modal))->text(), "");
+            dismiss(modal);
+        });
+    clickButton();
+    clickButton();
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+TEST_F(ClickTest, WriteIntoAMissingFolderShowsTheErrorBoxAndKeepsThePath) {
+    const QString target = folder.filePath(QStringLiteral("missing/out.RUN"));
+    ModalScript script;
+    script
+        .expect("QFileDialog",
+                [&](QWidget& modal) {
+                    typeNameAndConfirm(static_cast<QFileDialog&>(modal), folder.path(),
+                                       QStringLiteral("missing/out"));
+                })
+        .expect("QMessageBox",
+                [&](QWidget& modal) {
+                    auto& box = static_cast<QMessageBox&>(modal);
+                    EXPECT_EQ(box.windowTitle(), "XOL Run Create");
+                    EXPECT_EQ(box.text(), "Cannot create file " + target + ".");
+                    EXPECT_EQ(box.icon(), QMessageBox::Critical);
+                    ASSERT_EQ(box.buttons().size(), 1);
+                    ASSERT_NE(box.button(QMessageBox::Ok), nullptr);
+                    QTest::mouseClick(box.button(QMessageBox::Ok), Qt::LeftButton);
+                })
+        .expect("QFileDialog", [&](QWidget& modal) {
+            // The failed path is still the one offered next.
+            EXPECT_EQ(static_cast<QFileDialog&>(modal).selectedFiles(), QStringList{target});
+            dismiss(modal);
+        });
+    clickButton();
+    EXPECT_TRUE(form->isVisible()) << "the window goes on after the error";
+    clickButton();
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+    EXPECT_TRUE(filesInFolder().isEmpty());
+}
+
+struct BrokenPlaceholder {
+    const char* label;
+    std::size_t offset;  // the placeholder's first letter, changed so the run is one short
+    const char* message;
+};
+
+// Names the row in test output.
+void PrintTo(const BrokenPlaceholder& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class BrokenTemplateTest : public ClickTest,
+                           public testing::WithParamInterface<BrokenPlaceholder> {};
+
+TEST_P(BrokenTemplateTest, ShowsThePlainMessageWhileTheFileIsHeld) {
+    std::vector<std::uint8_t> broken(runTemplate().begin(), runTemplate().end());
+    broken[GetParam().offset] = 'X';
+    openWindow(broken);
+    const QString written = folder.filePath(QStringLiteral("bad.RUN"));
+
+    ModalScript script;
+    script
+        .expect("QFileDialog",
+                [&](QWidget& modal) {
+                    typeNameAndConfirm(static_cast<QFileDialog&>(modal), folder.path(),
+                                       QStringLiteral("bad"));
+                })
+        .expect("xolrc::PlainMessageBox", [&](QWidget& modal) {
+            auto& box = static_cast<PlainMessageBox&>(modal);
+            EXPECT_EQ(box.windowTitle(), "XOL Run Create");
+            EXPECT_EQ(box.textLabel().text(), QString::fromLatin1(GetParam().message));
+            // The file is the unchanged template, and still held by the tool.
+            EXPECT_EQ(readFile(written), broken);
+            EXPECT_EQ(lockFromAnotherProcess(written), LockProbe::held);
+            QTest::keyClick(&box, Qt::Key_Return);
+        });
+    clickButton();
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+    EXPECT_EQ(lockFromAnotherProcess(written), LockProbe::lockable) << "released once dismissed";
+    EXPECT_EQ(readFile(written), broken);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Placeholders, BrokenTemplateTest,
+    testing::Values(
+        BrokenPlaceholder{"Program", layout::kProgramPlaceholderOffset, kProgramNotFoundMessage},
+        BrokenPlaceholder{"CmdLine", layout::kCmdLinePlaceholderOffset, kCmdLineNotFoundMessage}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+}  // namespace
+}  // namespace xolrc::test

@@ -1,0 +1,131 @@
+// The two message boxes: the plain one (no icon, title caption, message font,
+// wrapped at half the screen, one OK that Enter, Esc, a click and the close box all
+// end, centred) and the error box (standard box, error icon, one OK).
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "error_box.h"
+#include "fXOLRC.h"
+#include "modal_script.h"
+#include "plain_message_box.h"
+#include "qt_test_support.h"
+#include "run_generator.h"
+
+namespace xolrc::test {
+namespace {
+
+struct Dismissal {
+    const char* label;
+    std::function<void(PlainMessageBox&)> act;
+};
+
+// Names the row in test output.
+void PrintTo(const Dismissal& row, std::ostream* out) {
+    *out << row.label;
+}
+
+class PlainMessageDismissalTest : public testing::TestWithParam<Dismissal> {};
+
+TEST_P(PlainMessageDismissalTest, EndsTheBox) {
+    ModalScript script;
+    script.expect("xolrc::PlainMessageBox",
+                  [](QWidget& modal) { GetParam().act(static_cast<PlainMessageBox&>(modal)); });
+    showPlainMessage(nullptr, QString::fromLatin1(kProgramNotFoundMessage));  // returns once ended
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, PlainMessageDismissalTest,
+    testing::Values(
+        Dismissal{"Enter", [](PlainMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); }},
+        Dismissal{"Esc", [](PlainMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); }},
+        Dismissal{"ClickOk",
+                  [](PlainMessageBox& box) {
+                      QTest::mouseClick(const_cast<QPushButton*>(&box.okButton()), Qt::LeftButton);
+                  }},
+        Dismissal{"CloseBox", [](PlainMessageBox& box) { box.close(); }}),
+    [](const auto& row) { return std::string(row.param.label); });
+
+TEST(PlainMessageBox, HasTitleTextAndOneOkButNoIcon) {
+    const QString text = QString::fromLatin1(kCmdLineNotFoundMessage);
+    PlainMessageBox box(text, nullptr);
+    EXPECT_EQ(box.windowTitle(), "XOL Run Create");
+    EXPECT_EQ(box.textLabel().text(), text);  // both spaces after "corrupted." kept
+    EXPECT_EQ(box.textLabel().textFormat(), Qt::PlainText);
+    EXPECT_EQ(box.textLabel().font(), QApplication::font("QMessageBox"));
+
+    const QList<QLabel*> labels = box.findChildren<QLabel*>();
+    ASSERT_EQ(labels.size(), 1) << "no icon beside the text";
+    EXPECT_TRUE(labels.front()->pixmap().isNull());
+
+    const QList<QPushButton*> buttons = box.findChildren<QPushButton*>();
+    ASSERT_EQ(buttons.size(), 1);
+    EXPECT_EQ(buttons.front()->text(), "OK");
+    EXPECT_TRUE(buttons.front()->isDefault());
+}
+
+TEST(PlainMessageBox, WrapsAtHalfTheScreenAndOpensCentred) {
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+
+    // A short text keeps its own width on one line.
+    const QString shortText = QString::fromLatin1(kProgramNotFoundMessage);
+    const PlainMessageBox shortBox(shortText, nullptr);
+    EXPECT_EQ(shortBox.textLabel().height(), metrics.height());
+    EXPECT_GE(shortBox.textLabel().width(), metrics.horizontalAdvance(shortText));
+
+    QString longText;
+    while (metrics.horizontalAdvance(longText) < screen.width() * 2) {
+        longText += QStringLiteral("placeholder ");
+    }
+    // Over a window away from the middle, where Qt alone would centre it.
+    TForm1 window;
+    ASSERT_TRUE(showActive(window));
+    PlainMessageBox longBox(longText.trimmed(), &window);
+    EXPECT_LE(longBox.textLabel().width(), screen.width() / 2);
+    EXPECT_GE(longBox.textLabel().height(), 4 * metrics.height());
+
+    ModalScript script;
+    script.expect("xolrc::PlainMessageBox", [&](QWidget& modal) {
+        const QRect outer = modal.frameGeometry();
+        EXPECT_EQ(outer.left(), screen.left() + (screen.width() - outer.width()) / 2);
+        EXPECT_EQ(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
+        dismiss(modal);
+    });
+    longBox.exec();
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+}
+
+TEST(ErrorBox, IsTheStandardBoxWithTheErrorIconAndOneOk) {
+    // Text that would turn into markup if the box read it as rich text.
+    const QString text = QStringLiteral("Cannot create file /tmp/<b>x</b>.RUN.");
+    ModalScript script;
+    script.expect("QMessageBox", [&](QWidget& modal) {
+        auto& box = static_cast<QMessageBox&>(modal);
+        EXPECT_EQ(box.windowTitle(), "XOL Run Create");
+        EXPECT_EQ(box.icon(), QMessageBox::Critical);
+        EXPECT_EQ(box.text(), text);
+        EXPECT_EQ(box.textFormat(), Qt::PlainText);
+        EXPECT_EQ(box.standardButtons(), QMessageBox::Ok);
+        QTest::keyClick(&box, Qt::Key_Return);
+    });
+    showErrorBox(nullptr, text);
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+}
+
+}  // namespace
+}  // namespace xolrc::test

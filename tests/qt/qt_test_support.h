@@ -1,0 +1,38 @@
+// Shared pieces of the window tests: showing a window, the file dialog's name field,
+// pasting, reading files and probing a file's lock from another process.
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+class QFileDialog;
+class QLineEdit;
+class QWidget;
+
+namespace xolrc::test {
+
+// Shows the window and waits until it is the active window; false on time-out.
+bool showActive(QWidget& window);
+
+// The name field of Qt's own file dialog.
+QLineEdit* fileNameEdit(QFileDialog& dialog);
+
+// Goes to folder, types name into the name field as a user would and presses Enter.
+void typeNameAndConfirm(QFileDialog& dialog, const QString& folder, const QString& name);
+
+// Types text into the widget one character a key press, as a keyboard or input
+// method delivers it; unlike QTest::keyClicks it takes any character.
+void typeText(QWidget& widget, const QString& text);
+
+// Puts text on the clipboard and pastes it into the field with Ctrl+V.
+void pasteInto(QLineEdit& field, const QString& text);
+
+std::vector<std::uint8_t> readFile(const QString& path);
+
+enum class LockProbe { lockable, held, missing };
+
+// What a child process finds when it tries to take the file's exclusive lock.
+LockProbe lockFromAnotherProcess(const QString& path);
+
+}  // namespace xolrc::test
