@@ -7,7 +7,8 @@ linux_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  xvfb xauth x11-utils imagemagick appstream desktop-file-utils strace file
+  xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
+  strace file
 )
 windows_packages=(
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686

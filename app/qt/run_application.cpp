@@ -2,6 +2,8 @@
 #include "run_application.h"
 
 #include <QApplication>
+#include <QString>
+#include <QtGlobal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,27 @@ namespace {
 bool isSet(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
+}
+
+void printNoDisplay(const char* program, const char* reason) {
+    std::fprintf(stderr,
+                 "%s: no display to show the window on (%s).\n"
+                 "Run it from a desktop session, or under a virtual X server:\n"
+                 "    xvfb-run -a %s\n",
+                 program, reason, program);
+}
+
+// Active only while the application object connects to the window system: a display
+// that is named but cannot be reached ends the start-up with the same plain advice
+// instead of Qt's platform-plugin abort. Other messages pass through unchanged.
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context,
+                           const QString& message) {
+    if (type == QtFatalMsg && message.contains(QLatin1String("platform plugin"))) {
+        printNoDisplay("xolrc",
+                       "the display named by DISPLAY or WAYLAND_DISPLAY cannot be reached");
+        std::_Exit(1);
+    }
+    std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
 
 }  // namespace
@@ -35,17 +58,14 @@ bool displayAvailable(int argc, char** argv) {
 int runApplication(int& argc, char** argv, const std::function<void(TForm1&)>& beforeShow) {
     if (!displayAvailable(argc, argv)) {
         const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "xolrc";
-        std::fprintf(stderr,
-                     "%s: no display to show the window on (neither DISPLAY nor "
-                     "WAYLAND_DISPLAY is set).\n"
-                     "Run it from a desktop session, or under a virtual X server:\n"
-                     "    xvfb-run -a %s\n",
-                     program, program);
+        printNoDisplay(program, "neither DISPLAY nor WAYLAND_DISPLAY is set");
         return 1;
     }
     // Qt takes its own options (-platform, -style, ...) out of argv; the tool itself
     // takes no arguments and ignores what is left.
+    const QtMessageHandler previousHandler = qInstallMessageHandler(startUpMessageHandler);
     QApplication application(argc, argv);
+    qInstallMessageHandler(previousHandler);
     setUpApplication(application);
     TForm1 Form1;
     if (beforeShow) {
