@@ -11,8 +11,9 @@ linux_packages=(
   strace file
 )
 windows_packages=(
-  g++-mingw-w64-i686 g++-mingw-w64-i686-posix mingw-w64-tools binutils-mingw-w64-i686
-  wine wine32:i386 googletest xvfb xauth imagemagick
+  cmake ninja-build g++ libcli11-dev googletest
+  g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
+  binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick
 )
 
 case "${1:-all}" in

@@ -1,0 +1,38 @@
+# Checks a Windows executable: every DLL it imports is one Windows itself provides (the C++
+# run-time is linked in), and, when MAX_BYTES is given, its size stays within it.
+# Usage: cmake -DOBJDUMP=<objdump> -DIMAGE=<exe> [-DMAX_BYTES=<n>] -P check_imports.cmake
+cmake_minimum_required(VERSION 3.25)
+
+set(system_dlls
+  advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
+  oleaut32.dll shell32.dll user32.dll version.dll)
+
+execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "${OBJDUMP} cannot read ${IMAGE}")
+endif()
+string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
+if(NOT imports)
+  message(FATAL_ERROR "${IMAGE} imports nothing: not the image expected")
+endif()
+set(foreign "")
+foreach(line IN LISTS imports)
+  string(REPLACE "DLL Name: " "" dll "${line}")
+  string(STRIP "${dll}" dll)
+  string(TOLOWER "${dll}" dll_lower)
+  message(STATUS "imports ${dll}")
+  if(NOT dll_lower IN_LIST system_dlls)
+    list(APPEND foreign ${dll})
+  endif()
+endforeach()
+if(foreign)
+  message(FATAL_ERROR "${IMAGE} needs DLLs Windows does not provide: ${foreign}")
+endif()
+
+if(DEFINED MAX_BYTES)
+  file(SIZE ${IMAGE} size)
+  message(STATUS "${IMAGE}: ${size} bytes (at most ${MAX_BYTES})")
+  if(size GREATER MAX_BYTES)
+    message(FATAL_ERROR "${IMAGE} is ${size} bytes, more than ${MAX_BYTES}")
+  endif()
+endif()

@@ -1,0 +1,260 @@
+// Cross-process window access: WM_GETTEXT through SendMessageTimeoutW (GetWindowTextW gives
+// nothing for another process's controls), GetGUIThreadInfo for the focus.
+#include "window_probe.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace xolrc::driver {
+namespace {
+
+constexpr UINT kSendTimeoutMs = 5000;
+
+LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    DWORD_PTR result = 0;
+    if (!::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+                               &result)) {
+        return 0;
+    }
+    return static_cast<LRESULT>(result);
+}
+
+void pumpOwnMessages() {
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::TranslateMessage(&message);
+        ::DispatchMessageW(&message);
+    }
+}
+
+}  // namespace
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
+    for (;;) {
+        pumpOwnMessages();
+        if (condition()) {
+            return true;
+        }
+        if (::GetTickCount64() >= deadline) {
+            return false;
+        }
+        ::Sleep(15);
+    }
+}
+
+void pause(int ms) {
+    waitUntil([] { return false; }, ms);
+}
+
+std::wstring textOf(HWND window) {
+    const auto length = static_cast<std::size_t>(sendTo(window, WM_GETTEXTLENGTH, 0, 0));
+    std::wstring text(length + 1, L'\0');
+    const auto copied = static_cast<std::size_t>(
+        sendTo(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
+    text.resize(std::min(copied, length));
+    return text;
+}
+
+std::wstring classOf(HWND window) {
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    return name;
+}
+
+RECT frameOf(HWND window) {
+    RECT frame{};
+    ::GetWindowRect(window, &frame);
+    return frame;
+}
+
+RECT placeInParent(HWND child) {
+    RECT place = frameOf(child);
+    ::MapWindowPoints(HWND_DESKTOP, ::GetParent(child), reinterpret_cast<POINT*>(&place), 2);
+    return place;
+}
+
+DWORD styleOf(HWND window) {
+    return static_cast<DWORD>(::GetWindowLongW(window, GWL_STYLE));
+}
+
+DWORD extendedStyleOf(HWND window) {
+    return static_cast<DWORD>(::GetWindowLongW(window, GWL_EXSTYLE));
+}
+
+std::pair<int, int> selectionOf(HWND edit) {
+    const auto packed = static_cast<DWORD>(sendTo(edit, EM_GETSEL, 0, 0));
+    return {LOWORD(packed), HIWORD(packed)};
+}
+
+HWND focusOf(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(threadId, &info) ? info.hwndFocus : nullptr;
+}
+
+HWND activeOf(DWORD threadId) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return ::GetGUIThreadInfo(threadId, &info) ? info.hwndActive : nullptr;
+}
+
+namespace {
+
+struct WindowSearch {
+    DWORD processId;
+    bool visibleOnly;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectWindow(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    if (owner == search.processId && (!search.visibleOnly || ::IsWindowVisible(window))) {
+        search.found.push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::vector<HWND> topLevelWindows(DWORD processId, bool visibleOnly) {
+    WindowSearch search{processId, visibleOnly, {}};
+    ::EnumWindows(collectWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+std::vector<HWND> visibleTopLevelWindows(DWORD processId) {
+    return topLevelWindows(processId, true);
+}
+
+HWND dialogOwnedBy(DWORD processId, HWND owner) {
+    for (const HWND window : visibleTopLevelWindows(processId)) {
+        if (classOf(window) == L"#32770" && ::GetWindow(window, GW_OWNER) == owner) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+std::wstring staticTextOf(HWND dialog) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (classOf(child) == L"Static" || classOf(child) == L"STATIC") {
+            const std::wstring text = textOf(child);
+            if (!text.empty()) {
+                return text;
+            }
+        }
+    }
+    return {};
+}
+
+bool hasIcon(HWND dialog) {
+    for (HWND child = ::GetWindow(dialog, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if ((styleOf(child) & SS_TYPEMASK) == SS_ICON && ::IsWindowVisible(child)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::vector<TaskbarButton> taskbarButtonsOf(DWORD processId) {
+    // Wine's taskbar looks at the windows again when a top-level window comes or goes, not
+    // when one is shown without activation; a window of our own that comes and goes makes it
+    // look.
+    ::DestroyWindow(::CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                      nullptr, nullptr));
+    std::vector<TaskbarButton> buttons;
+    const HWND taskbar = ::FindWindowW(L"Shell_TrayWnd", nullptr);
+    for (HWND child = taskbar != nullptr ? ::GetWindow(taskbar, GW_CHILD) : nullptr;
+         child != nullptr; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        // Each button's identifier is the handle of the window it stands for.
+        const auto window = reinterpret_cast<HWND>(::GetWindowLongPtrW(child, GWLP_ID));
+        DWORD owner = 0;
+        if (::IsWindowVisible(child) && window != nullptr && ::IsWindow(window) &&
+            ::GetWindowThreadProcessId(window, &owner) != 0 && owner == processId) {
+            buttons.push_back({child, window});
+        }
+    }
+    return buttons;
+}
+
+void clickTaskbarButton(HWND button) {
+    sendTo(button, BM_CLICK, 0, 0);
+}
+
+void clickAt(POINT point) {
+    const int width = ::GetSystemMetrics(SM_CXSCREEN);
+    const int height = ::GetSystemMetrics(SM_CYSCREEN);
+    INPUT inputs[3] = {};
+    for (INPUT& input : inputs) {
+        input.type = INPUT_MOUSE;
+        input.mi.dx = ::MulDiv(point.x, 65535, width - 1);
+        input.mi.dy = ::MulDiv(point.y, 65535, height - 1);
+    }
+    inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
+    ::SendInput(3, inputs, sizeof(INPUT));
+}
+
+void pressKey(WORD virtualKey, bool shift) {
+    std::vector<INPUT> inputs;
+    const auto key = [&](WORD code, bool up) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = code;
+        input.ki.wScan = static_cast<WORD>(::MapVirtualKeyW(code, MAPVK_VK_TO_VSC));
+        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+        inputs.push_back(input);
+    };
+    if (shift) {
+        key(VK_SHIFT, false);
+    }
+    key(virtualKey, false);
+    key(virtualKey, true);
+    if (shift) {
+        key(VK_SHIFT, true);
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void typeText(const std::wstring& text) {
+    std::vector<INPUT> inputs;
+    for (const wchar_t character : text) {
+        for (const DWORD flags :
+             {DWORD{KEYEVENTF_UNICODE}, DWORD{KEYEVENTF_UNICODE | KEYEVENTF_KEYUP}}) {
+            INPUT input{};
+            input.type = INPUT_KEYBOARD;
+            input.ki.wScan = character;
+            input.ki.dwFlags = flags;
+            inputs.push_back(input);
+        }
+    }
+    ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+bool setClipboardText(HWND owner, const std::wstring& text) {
+    if (!::OpenClipboard(owner)) {
+        return false;
+    }
+    bool done = false;
+    if (::EmptyClipboard()) {
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        if (HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            std::memcpy(::GlobalLock(memory), text.c_str(), bytes);
+            ::GlobalUnlock(memory);
+            done = ::SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+            if (!done) {
+                ::GlobalFree(memory);
+            }
+        }
+    }
+    ::CloseClipboard();
+    return done;
+}
+
+}  // namespace xolrc::driver

@@ -1,0 +1,199 @@
+// The plain message box: caption, message font, no icon, one "OK" that is default and
+// cancel, the text wrapped to half the screen, centred; every way of dismissing it ends it.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "plain_message_box.h"
+#include "window_test_support.h"
+
+namespace xolrc {
+namespace {
+
+struct BoxView {
+    bool opened = false;
+    std::wstring caption;
+    std::wstring text;
+    LOGFONTW textFont{};
+    int statics = 0;
+    bool hasIcon = false;
+    int buttons = 0;
+    std::wstring buttonText;
+    int buttonId = 0;
+    bool buttonIsDefault = false;
+    LRESULT defaultId = 0;
+    RECT frame{};
+    RECT textFrame{};
+    bool gone = false;
+};
+
+BoxView lookAt(HWND box) {
+    BoxView view;
+    view.opened = true;
+    view.caption = test::textOf(box);
+    view.defaultId = ::SendMessageW(box, DM_GETDEFID, 0, 0);
+    ::GetWindowRect(box, &view.frame);
+    for (HWND child = ::GetWindow(box, GW_CHILD); child != nullptr;
+         child = ::GetWindow(child, GW_HWNDNEXT)) {
+        wchar_t name[32] = {};
+        ::GetClassNameW(child, name, 32);
+        const auto style = static_cast<DWORD>(::GetWindowLongW(child, GWL_STYLE));
+        if (::lstrcmpiW(name, L"Static") == 0) {
+            ++view.statics;
+            if ((style & SS_TYPEMASK) == SS_ICON) {
+                view.hasIcon = true;
+                continue;
+            }
+            view.text = test::textOf(child);
+            ::GetWindowRect(child, &view.textFrame);
+            const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
+            ::GetObjectW(font, sizeof view.textFont, &view.textFont);
+        } else if (::lstrcmpiW(name, L"Button") == 0) {
+            ++view.buttons;
+            view.buttonText = test::textOf(child);
+            view.buttonId = ::GetDlgCtrlID(child);
+            view.buttonIsDefault = (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        }
+    }
+    return view;
+}
+
+enum class Dismissal { okClick, enterKey, escapeKey, closeBox };
+
+void dismiss(HWND box, Dismissal how) {
+    const HWND button = test::childOfClass(box, L"Button");
+    switch (how) {
+        case Dismissal::okClick:
+            ::SendMessageW(button, BM_CLICK, 0, 0);
+            break;
+        case Dismissal::enterKey:
+        case Dismissal::escapeKey: {
+            // Keys reach the focused button; the box's dialog manager turns them into commands.
+            const WPARAM key = how == Dismissal::enterKey ? VK_RETURN : VK_ESCAPE;
+            ::PostMessageW(button, WM_KEYDOWN, key, 1);
+            ::PostMessageW(button, WM_KEYUP, key, 0xC0000001);
+            break;
+        }
+        case Dismissal::closeBox:
+            ::PostMessageW(box, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+    }
+}
+
+BoxView showAndDismiss(const std::wstring& text, Dismissal how) {
+    const DWORD uiThread = ::GetCurrentThreadId();
+    BoxView view;
+    {
+        const test::ModalHelper helper([&] {
+            const HWND box = test::waitForDialog(uiThread, nullptr);
+            if (box == nullptr) {
+                return;
+            }
+            view = lookAt(box);
+            dismiss(box, how);
+            view.gone = test::waitForGone(box);
+            if (!view.gone) {
+                ::EndDialog(box, IDABORT);  // let the test end
+            }
+        });
+        win32::showPlainMessageBox(::GetModuleHandleW(nullptr), nullptr, text);
+    }
+    return view;
+}
+
+RECT primaryMonitor() {
+    MONITORINFO info{};
+    info.cbSize = sizeof info;
+    ::GetMonitorInfoW(::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &info);
+    return info.rcMonitor;
+}
+
+class PlainMessageBox : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::haveDisplay()) {
+            GTEST_SKIP() << "no X display for Wine";
+        }
+    }
+};
+
+TEST_F(PlainMessageBox, LooksAsDesigned) {
+    const std::wstring text = L"ERROR - Program is corrupted.  Placeholder not found. (P)";
+    const BoxView view = showAndDismiss(text, Dismissal::okClick);
+    ASSERT_TRUE(view.opened);
+    EXPECT_TRUE(view.gone);
+    EXPECT_EQ(view.caption, L"XOL Run Create");
+    EXPECT_EQ(view.text, text);
+    EXPECT_FALSE(view.hasIcon);
+    EXPECT_EQ(view.statics, 1);
+    EXPECT_EQ(view.buttons, 1);
+    EXPECT_EQ(view.buttonText, L"OK");
+    EXPECT_EQ(view.buttonId, IDOK);
+    EXPECT_TRUE(view.buttonIsDefault);
+    EXPECT_EQ(view.defaultId, MAKELRESULT(IDOK, DC_HASDEFID));
+
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    EXPECT_STREQ(view.textFont.lfFaceName, metrics.lfMessageFont.lfFaceName);
+    EXPECT_EQ(view.textFont.lfHeight, metrics.lfMessageFont.lfHeight);
+
+    // Centred on the screen, since no window of the tool was active.
+    const RECT screen = primaryMonitor();
+    const int width = view.frame.right - view.frame.left;
+    const int height = view.frame.bottom - view.frame.top;
+    EXPECT_EQ(view.frame.left, screen.left + (screen.right - screen.left - width) / 2);
+    EXPECT_EQ(view.frame.top, screen.top + (screen.bottom - screen.top - height) / 2);
+}
+
+TEST_F(PlainMessageBox, WrapsLongTextToHalfTheScreen) {
+    const RECT screen = primaryMonitor();
+    const int halfScreen = (screen.right - screen.left) / 2;
+    std::wstring words;
+    while (words.size() < 600) {
+        words += L"placeholder ";
+    }
+    const std::wstring path = L"C:\\" + std::wstring(300, L'W') + L".RUN";
+    for (const std::wstring& text : {words, path}) {
+        const BoxView view = showAndDismiss(text, Dismissal::okClick);
+        ASSERT_TRUE(view.opened);
+        const int textWidth = view.textFrame.right - view.textFrame.left;
+        const int textHeight = view.textFrame.bottom - view.textFrame.top;
+        EXPECT_LE(textWidth, halfScreen);
+        EXPECT_GT(textHeight, 3 * std::abs(view.textFont.lfHeight)) << "several lines";
+        EXPECT_LE(view.frame.right - view.frame.left, screen.right - screen.left);
+    }
+}
+
+class PlainMessageBoxDismissal : public PlainMessageBox,
+                                 public ::testing::WithParamInterface<Dismissal> {};
+
+TEST_P(PlainMessageBoxDismissal, EndsTheBox) {
+    const BoxView view = showAndDismiss(L"message", GetParam());
+    ASSERT_TRUE(view.opened);
+    EXPECT_TRUE(view.gone);
+}
+
+std::string dismissalName(const ::testing::TestParamInfo<Dismissal>& row) {
+    switch (row.param) {
+        case Dismissal::okClick:
+            return "OkClick";
+        case Dismissal::enterKey:
+            return "Enter";
+        case Dismissal::escapeKey:
+            return "Escape";
+        case Dismissal::closeBox:
+            return "CloseBox";
+    }
+    return "Unknown";
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PlainMessageBoxDismissal,
+                         ::testing::Values(Dismissal::okClick, Dismissal::enterKey,
+                                           Dismissal::escapeKey, Dismissal::closeBox),
+                         dismissalName);
+
+}  // namespace
+}  // namespace xolrc

@@ -1,0 +1,218 @@
+// The Win32 file layer on real files: handles held with no sharing, names the ANSI code page
+// cannot hold, missing folders and names that are no disk files.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "file_bytes.h"
+#include "file_error.h"
+#include "file_layer.h"
+#include "run_generator.h"
+#include "run_template.h"
+#include "temp_dir.h"
+
+namespace xolrc {
+namespace {
+
+using test::Bytes;
+
+constexpr std::size_t kProgramAt = 1821;
+constexpr std::size_t kCmdLineAt = 1865;
+
+// A handle of the test's own on a file, as another program would hold it.
+class OtherHandle {
+public:
+    OtherHandle(const std::filesystem::path& path, DWORD access, DWORD share,
+                DWORD disposition = OPEN_EXISTING)
+        : handle_(::CreateFileW(path.c_str(), access, share, nullptr, disposition,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)),
+          error_(::GetLastError()) {}
+    ~OtherHandle() {
+        if (isOpen()) {
+            ::CloseHandle(handle_);
+        }
+    }
+    OtherHandle(const OtherHandle&) = delete;
+    OtherHandle& operator=(const OtherHandle&) = delete;
+
+    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+    DWORD error() const { return error_; }
+
+private:
+    HANDLE handle_;
+    DWORD error_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
+}
+
+struct HeldTemplate {
+    const char* name;
+    std::string bytes;
+    Outcome outcome;
+};
+
+class HeldWhileMessageIsUp : public ::testing::TestWithParam<HeldTemplate> {};
+
+// While the not-found message is up, the file is still open with no sharing: another open,
+// even one that shares everything, is refused; once the message is gone the file is free.
+TEST_P(HeldWhileMessageIsUp, AnotherOpenFailsWithSharingViolation) {
+    const test::TempDir dir;
+    const auto path = dir.file("held.RUN");
+    std::vector<DWORD> errorsWhileShown;
+
+    const Outcome outcome = createRunProgram(
+        test::utf8Path(path), "prog", "cmd", bytesOf(GetParam().bytes), [&](const std::string&) {
+            const OtherHandle other(path, GENERIC_READ, kShareAll);
+            errorsWhileShown.push_back(other.isOpen() ? ERROR_SUCCESS : other.error());
+        });
+
+    EXPECT_EQ(outcome, GetParam().outcome);
+    EXPECT_EQ(errorsWhileShown, std::vector<DWORD>{ERROR_SHARING_VIOLATION});
+    const OtherHandle afterwards(path, GENERIC_READ | GENERIC_WRITE, 0);
+    EXPECT_TRUE(afterwards.isOpen()) << "error " << afterwards.error();
+}
+
+INSTANTIATE_TEST_SUITE_P(NotFound, HeldWhileMessageIsUp,
+                         ::testing::Values(HeldTemplate{"NoP", "a template with no placeholder",
+                                                        Outcome::programPlaceholderNotFound},
+                                           HeldTemplate{
+                                               "NoC", std::string(40, 'P') + " and no command line",
+                                               Outcome::cmdLinePlaceholderNotFound}),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+struct OtherHolder {
+    const char* name;
+    DWORD access;
+    DWORD share;
+};
+
+class HeldByAnotherHandle : public ::testing::TestWithParam<OtherHolder> {};
+
+// A file another handle holds cannot be created, whatever that handle shares, and what it
+// holds stays as it was: the share check comes before the file is emptied.
+TEST_P(HeldByAnotherHandle, CannotCreateAndLeavesTheFileAlone) {
+    const test::TempDir dir;
+    const auto path = dir.file("taken.RUN");
+    const Bytes before = test::bytesOf("someone else's data");
+    test::writeFileBytes(path, before);
+    const std::string name = test::utf8Path(path);
+    {
+        const OtherHandle other(path, GetParam().access, GetParam().share);
+        ASSERT_TRUE(other.isOpen()) << "error " << other.error();
+        try {
+            createRunProgram(name, "", "", runTemplate(), [](const std::string&) {});
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(std::string(error.what()), "Cannot create file " + name);
+        }
+    }
+    EXPECT_EQ(test::readFileBytes(path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldByAnotherHandle,
+    ::testing::Values(OtherHolder{"ReadWriteNoSharing", GENERIC_READ | GENERIC_WRITE, 0},
+                      OtherHolder{"ReadSharingAll", GENERIC_READ, kShareAll},
+                      OtherHolder{"WriteSharingRead", GENERIC_WRITE, FILE_SHARE_READ}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+// Folder and file names in scripts no Western code page holds.
+TEST(Win32FileLayer, WritesUnderNamesBeyondTheAnsiCodePage) {
+    const test::TempDir dir;
+    const std::filesystem::path folder = dir.path() / L"\u0442\u0435\u0441\u0442-\u6d4b\u8bd5";
+    ASSERT_TRUE(::CreateDirectoryW(folder.c_str(), nullptr)) << ::GetLastError();
+    const std::filesystem::path path = folder / L"\u0432\u044b\u0445\u043e\u0434.RUN";
+
+    const Outcome outcome =
+        createRunProgram(test::utf8Path(path), "PROG.EXE", "/x", runTemplate(),
+                         [](const std::string& message) { ADD_FAILURE() << message; });
+
+    ASSERT_EQ(outcome, Outcome::done);
+    const Bytes bytes = test::readFileBytes(path);
+    ASSERT_EQ(bytes.size(), runTemplate().size());
+    EXPECT_EQ(std::string(bytes.begin() + kProgramAt, bytes.begin() + kProgramAt + 40),
+              fixedWidthValue("PROG.EXE", 40));
+    EXPECT_EQ(std::string(bytes.begin() + kCmdLineAt, bytes.begin() + kCmdLineAt + 80),
+              fixedWidthValue("/x", 80));
+}
+
+TEST(Win32FileLayer, MissingFolderCannotBeCreated) {
+    const test::TempDir dir;
+    const std::string name = test::utf8Path(dir.path() / "missing" / "out.RUN");
+    try {
+        createRunProgram(name, "", "", runTemplate(), [](const std::string&) {});
+        ADD_FAILURE() << "no error";
+    } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot create file " + name);
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "missing"));
+}
+
+// Names the layer must refuse rather than open: devices, folders, text that is not UTF-8 and
+// a zero inside the name (which would otherwise open a shorter name).
+TEST(Win32FileLayer, RefusesWhatIsNoDiskFile) {
+    const test::TempDir dir;
+    const std::string folder = test::utf8Path(dir.path());
+    const std::string shortName = test::utf8Path(dir.file("a"));
+    const std::array<std::string, 5> refused = {"NUL", "\\\\.\\NUL", folder,
+                                                test::utf8Path(dir.path()) + "\\\xff.RUN",
+                                                shortName + std::string("\0b.RUN", 6)};
+    for (const std::string& name : refused) {
+        EXPECT_EQ(platformFileSystem().createOrReplace(name), nullptr) << name;
+        EXPECT_EQ(platformFileSystem().openExisting(name), nullptr) << name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir.file("a")));
+    EXPECT_EQ(platformFileSystem().openExisting(test::utf8Path(dir.file("absent.RUN"))), nullptr);
+}
+
+// Read, position, length and write on one handle, and the hold it keeps against a second
+// handle of the same program.
+TEST(Win32FileLayer, ReadsWritesAndHoldsTheFile) {
+    const test::TempDir dir;
+    const auto path = dir.file("data.bin");
+    test::writeFileBytes(path, test::bytesOf("old content that must go"));
+    const std::string name = test::utf8Path(path);
+
+    std::unique_ptr<File> file = platformFileSystem().createOrReplace(name);
+    ASSERT_NE(file, nullptr);
+    EXPECT_EQ(file->length(), 0u);
+    EXPECT_EQ(platformFileSystem().openExisting(name), nullptr);
+    EXPECT_EQ(platformFileSystem().createOrReplace(name), nullptr);
+
+    Bytes block(70000);
+    for (std::size_t i = 0; i < block.size(); ++i) {
+        block[i] = static_cast<std::uint8_t>(i * 7);
+    }
+    EXPECT_EQ(file->write(block), block.size());
+    EXPECT_EQ(file->length(), block.size());
+
+    ASSERT_TRUE(file->seek(block.size() - 10));
+    std::array<std::uint8_t, 100> tail{};
+    EXPECT_EQ(file->read(tail), 10u);
+    EXPECT_TRUE(std::equal(tail.begin(), tail.begin() + 10, block.end() - 10));
+    EXPECT_EQ(file->read(tail), 0u);
+
+    ASSERT_TRUE(file->seek(3));
+    const std::array<std::uint8_t, 2> patch = {0xAA, 0xBB};
+    EXPECT_EQ(file->write(patch), patch.size());
+    EXPECT_TRUE(file->close());
+    EXPECT_TRUE(file->close());
+
+    std::unique_ptr<File> again = platformFileSystem().openExisting(name);
+    ASSERT_NE(again, nullptr);
+    std::array<std::uint8_t, 6> head{};
+    EXPECT_EQ(again->read(head), head.size());
+    EXPECT_EQ(head, (std::array<std::uint8_t, 6>{0, 7, 14, 0xAA, 0xBB, 35}));
+}
+
+}  // namespace
+}  // namespace xolrc

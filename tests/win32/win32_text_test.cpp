@@ -1,0 +1,76 @@
+// The Win32 window's text conversions: what the ANSI code page holds, UTF-8 <-> UTF-16 for
+// paths, and the save dialog's name buffer.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "ansi_text.h"
+#include "save_dialog.h"
+#include "wide_text.h"
+
+namespace xolrc {
+namespace {
+
+struct AnsiRow {
+    const char* name;
+    std::wstring text;
+    bool holds;
+    // What the core receives; not given where Windows and Wine differ in the count of
+    // default characters (one or two for a surrogate pair).
+    std::optional<std::string> bytes;
+};
+
+class AnsiCodePage1252 : public ::testing::TestWithParam<AnsiRow> {
+protected:
+    void SetUp() override {
+        if (::GetACP() != 1252) {
+            GTEST_SKIP() << "the table is for ANSI code page 1252, this system has " << ::GetACP();
+        }
+    }
+};
+
+TEST_P(AnsiCodePage1252, HoldsAndConverts) {
+    const AnsiRow& row = GetParam();
+    EXPECT_EQ(win32::ansiCodePageHolds(row.text), row.holds);
+    if (row.bytes) {
+        EXPECT_EQ(win32::ansiFromWide(row.text), *row.bytes);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, AnsiCodePage1252,
+    ::testing::Values(AnsiRow{"Empty", L"", true, ""},
+                      AnsiRow{"Ascii", L"NOTEPAD.EXE /x", true, "NOTEPAD.EXE /x"},
+                      AnsiRow{"Latin1AndEuro", L"caf\u00e9 \u20ac", true, "caf\xe9 \x80"},
+                      AnsiRow{"ControlCharacters", L"\b\t\r\n", true, "\b\t\r\n"},
+                      AnsiRow{"Cyrillic", L"a\u0416b", false, "a?b"},
+                      AnsiRow{"BestFitOnly", L"\u0100", false, "?"},  // Ā would best-fit to A
+                      AnsiRow{"SurrogatePair", L"\U0001F600", false, std::nullopt},
+                      AnsiRow{"LoneSurrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), false,
+                              "?"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+TEST(WideText, RoundTripsAndRefusesInvalidUtf16) {
+    const std::string utf8 = "C:\\\xd1\x82\xd0\xb5\xd1\x81\xd1\x82\\\xe6\xb5\x8b.RUN";
+    const std::wstring wide = win32::wideFromUtf8(utf8);
+    EXPECT_EQ(wide, L"C:\\\u0442\u0435\u0441\u0442\\\u6d4b.RUN");
+    EXPECT_EQ(win32::utf8FromWide(wide), utf8);
+    EXPECT_EQ(win32::utf8FromWide(L""), std::string());
+    EXPECT_EQ(win32::utf8FromWide(std::wstring(L"a") + static_cast<wchar_t>(0xDC00)), std::nullopt);
+    EXPECT_EQ(win32::wideFromUtf8("a\xff"), L"a\ufffd");
+}
+
+TEST(SaveDialogNameBuffer, KeepsWhatFitsAndNeverHalfACharacter) {
+    EXPECT_EQ(win32::fitNameBuffer(L"C:\\a.RUN"), L"C:\\a.RUN");
+    EXPECT_EQ(win32::fitNameBuffer(std::wstring(259, L'a')), std::wstring(259, L'a'));
+    EXPECT_EQ(win32::fitNameBuffer(std::wstring(300, L'a')), std::wstring(259, L'a'));
+    // A pair that would be cut after its first half is left out whole.
+    const std::wstring pairAtTheEdge = std::wstring(258, L'a') + L"\U0001F600";
+    EXPECT_EQ(win32::fitNameBuffer(pairAtTheEdge), std::wstring(258, L'a'));
+}
+
+}  // namespace
+}  // namespace xolrc

@@ -1,0 +1,38 @@
+// Helpers for tests that show the Win32 window's modal boxes in-process: a thread of their
+// own works the boxes while the test's thread runs their modal loops.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <thread>
+
+namespace xolrc::test {
+
+// True when an X display is there for Wine to show windows on.
+bool haveDisplay();
+
+// Runs body on a thread of its own, joined when the object goes.
+class ModalHelper {
+public:
+    explicit ModalHelper(std::function<void()> body) : thread_(std::move(body)) {}
+    ~ModalHelper() { thread_.join(); }
+    ModalHelper(const ModalHelper&) = delete;
+    ModalHelper& operator=(const ModalHelper&) = delete;
+
+private:
+    std::thread thread_;
+};
+
+// A visible dialog ("#32770") of the thread whose owner is owner (any owner when nullptr),
+// waited for; nullptr when none comes in time.
+HWND waitForDialog(DWORD threadId, HWND owner, int timeoutMs = 10000);
+// Waits until the window has gone.
+bool waitForGone(HWND window, int timeoutMs = 10000);
+
+std::wstring textOf(HWND window);
+// The first child of the given class (compared case-insensitively), or nullptr.
+HWND childOfClass(HWND parent, const wchar_t* className);
+
+}  // namespace xolrc::test
