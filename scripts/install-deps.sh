@@ -8,7 +8,7 @@ linux_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
-  strace file
+  strace file dpkg-dev
 )
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest

@@ -1,0 +1,35 @@
+# Builds the Debian package into a fresh folder and checks it holds the programs, the
+# desktop entry, the icon and the metadata, and depends on the Qt libraries.
+# Run as: cmake -DBUILD_DIR=<build> -P check_deb.cmake
+string(RANDOM LENGTH 12 suffix)
+set(output "${BUILD_DIR}/deb-check-${suffix}")
+execute_process(COMMAND cpack -G DEB --config "${BUILD_DIR}/CPackConfig.cmake" -B "${output}"
+                RESULT_VARIABLE result OUTPUT_VARIABLE log ERROR_VARIABLE log)
+file(GLOB packages "${output}/*.deb")
+set(contents "")
+set(depends "")
+if(packages)
+  list(GET packages 0 package)
+  execute_process(COMMAND dpkg-deb -c "${package}" OUTPUT_VARIABLE contents)
+  execute_process(COMMAND dpkg-deb -f "${package}" Depends OUTPUT_VARIABLE depends)
+endif()
+file(REMOVE_RECURSE "${output}")
+if(NOT result EQUAL 0 OR NOT packages)
+  message(FATAL_ERROR "cpack failed (${result}):\n${log}")
+endif()
+set(missing "")
+foreach(file IN ITEMS ./usr/bin/xolrc ./usr/bin/xolrc-cli ./usr/share/applications/xolrc.desktop
+                      ./usr/share/icons/hicolor/32x32/apps/xolrc.png
+                      ./usr/share/metainfo/io.github.yastrel.xolrc.metainfo.xml)
+  string(FIND "${contents}" " ${file}\n" at)
+  if(at EQUAL -1)
+    list(APPEND missing "${file}")
+  endif()
+endforeach()
+if(missing)
+  message(FATAL_ERROR "not in the package: ${missing}\n${contents}")
+endif()
+if(NOT depends MATCHES "libqt6widgets6")
+  message(FATAL_ERROR "the package does not depend on Qt Widgets: ${depends}")
+endif()
+message(STATUS "package holds every file; Depends: ${depends}")
