@@ -42,6 +42,24 @@ std::string readAll(int descriptor) {
     }
 }
 
+// Takes an exclusive lock of the kind on the open file without waiting.
+bool lockExclusively(int descriptor, LockKind kind) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    switch (kind) {
+        case LockKind::flock:
+            return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        case LockKind::record:
+            return ::fcntl(descriptor, F_SETLK, &range) == 0;
+        case LockKind::lockf:
+            return ::lockf(descriptor, F_TLOCK, 0) == 0;
+        case LockKind::openFileDescription:
+            return ::fcntl(descriptor, F_OFD_SETLK, &range) == 0;
+    }
+    return false;
+}
+
 pid_t waitForChild(pid_t child, int& status) {
     pid_t result = 0;
     do {
@@ -89,13 +107,27 @@ std::string runInChildProcess(const std::function<std::string()>& body, unsigned
     return result;
 }
 
-bool otherProcessCanLock(const std::string& path) {
+const char* lockKindName(LockKind kind) {
+    switch (kind) {
+        case LockKind::flock:
+            return "flock";
+        case LockKind::record:
+            return "POSIX record lock";
+        case LockKind::lockf:
+            return "lockf";
+        case LockKind::openFileDescription:
+            return "OFD lock";
+    }
+    return "?";
+}
+
+bool otherProcessCanLock(const std::string& path, LockKind kind) {
     const std::string answer = runInChildProcess([&] {
         const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
         if (descriptor < 0) {
             return std::string("cannot open");
         }
-        const bool locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        const bool locked = lockExclusively(descriptor, kind);
         ::close(descriptor);
         return std::string(locked ? "locked" : "busy");
     });
@@ -117,7 +149,7 @@ int openDescriptorCount() {
     return count;
 }
 
-OtherProcessLock::OtherProcessLock(const std::string& path) {
+OtherProcessLock::OtherProcessLock(const std::string& path, LockKind kind) {
     int ready[2];
     int release[2];
     if (::pipe(ready) != 0) {
@@ -137,7 +169,7 @@ OtherProcessLock::OtherProcessLock(const std::string& path) {
         ::close(release[1]);
         ::alarm(60);  // never outlive a test that lost track of it
         const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-        const bool locked = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        const bool locked = descriptor >= 0 && lockExclusively(descriptor, kind);
         writeAll(ready[1], locked ? "1" : "0");
         ::close(ready[1]);    // lets the parent's read end
         readAll(release[0]);  // returns when the parent closes its end

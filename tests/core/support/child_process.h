@@ -15,17 +15,29 @@ namespace xolrc::test {
 std::string runInChildProcess(const std::function<std::string()>& body,
                               unsigned timeoutSeconds = 20);
 
-// Whether another process can take the exclusive lock on the file right now.
-bool otherProcessCanLock(const std::string& path);
+// The advisory lock kinds of POSIX systems; on Linux each is blind to the others, except
+// that record and open-file-description locks share one table.
+enum class LockKind {
+    flock,                // flock(2)
+    record,               // fcntl F_SETLK, the process's record lock
+    lockf,                // lockf(3), a record lock from the first byte on
+    openFileDescription,  // fcntl F_OFD_SETLK
+};
+const char* lockKindName(LockKind kind);
+inline constexpr LockKind kAllLockKinds[] = {LockKind::flock, LockKind::record, LockKind::lockf,
+                                             LockKind::openFileDescription};
+
+// Whether another process can take an exclusive lock of that kind on the file right now.
+bool otherProcessCanLock(const std::string& path, LockKind kind = LockKind::flock);
 
 // The number of file descriptors open in this process.
 int openDescriptorCount();
 
-// Another process that opens the file and holds an exclusive flock on it until this
-// object goes away.
+// Another process that opens the file and holds an exclusive lock of the kind on it until
+// this object goes away.
 class OtherProcessLock {
 public:
-    explicit OtherProcessLock(const std::string& path);
+    explicit OtherProcessLock(const std::string& path, LockKind kind = LockKind::flock);
     ~OtherProcessLock();
     OtherProcessLock(const OtherProcessLock&) = delete;
     OtherProcessLock& operator=(const OtherProcessLock&) = delete;
