@@ -24,6 +24,8 @@ TempDir::TempDir(const std::filesystem::path& base) {
         std::filesystem::path candidate = base / ("xolrc-test-" + std::to_string(random()));
         std::error_code error;
         if (std::filesystem::create_directory(candidate, error)) {
+            // Private to this user, as mkdtemp makes it (Qt wants that of a runtime folder).
+            std::filesystem::permissions(candidate, std::filesystem::perms::owner_all, error);
             path_ = std::move(candidate);
             return;
         }
