@@ -42,7 +42,8 @@ std::string readAll(int descriptor) {
     }
 }
 
-// Takes an exclusive lock of the kind on the open file without waiting.
+// Takes an exclusive lock of the kind on the open file without waiting; only
+// async-signal-safe calls (glibc's lockf is one fcntl).
 bool lockExclusively(int descriptor, LockKind kind) {
     struct flock range {};
     range.l_type = F_WRLCK;
@@ -121,20 +122,40 @@ const char* lockKindName(LockKind kind) {
     return "?";
 }
 
-bool otherProcessCanLock(const std::string& path, LockKind kind) {
-    const std::string answer = runInChildProcess([&] {
-        const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-        if (descriptor < 0) {
-            return std::string("cannot open");
-        }
-        const bool locked = lockExclusively(descriptor, kind);
-        ::close(descriptor);
-        return std::string(locked ? "locked" : "busy");
-    });
-    if (answer != "locked" && answer != "busy") {
-        throw std::runtime_error("lock probe failed: " + answer);
+LockProbe probeLockFromOtherProcess(const std::string& path, LockKind kind) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
     }
-    return answer == "locked";
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and _exit. O_NONBLOCK keeps a
+        // FIFO from blocking the open.
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            ::_exit(2);
+        }
+        ::_exit(lockExclusively(descriptor, kind) ? 0 : 1);
+    }
+    int status = 0;
+    if (waitForChild(child, status) != child || !WIFEXITED(status)) {
+        throw std::runtime_error("lock probe failed");
+    }
+    switch (WEXITSTATUS(status)) {
+        case 0:
+            return LockProbe::lockable;
+        case 1:
+            return LockProbe::held;
+        default:
+            return LockProbe::missing;
+    }
+}
+
+bool otherProcessCanLock(const std::string& path, LockKind kind) {
+    const LockProbe probe = probeLockFromOtherProcess(path, kind);
+    if (probe == LockProbe::missing) {
+        throw std::runtime_error("lock probe cannot open " + path);
+    }
+    return probe == LockProbe::lockable;
 }
 
 int openDescriptorCount() {
