@@ -13,20 +13,18 @@
 #include "form_click_flow_ui.h"
 #include "form_control_ids.h"
 #include "form_design.h"
+#include "private_messages.h"
 #include "run_template.h"
-#include "wide_text.h"
+#include "win32_text.h"
+#include "window_class.h"
 
 namespace xolrc::win32 {
 namespace {
 
-// Posted when the button takes the focus: Wine's dialog manager takes the default style off
-// every button after it has moved the focus with Tab, so it is put back afterwards.
-constexpr UINT kMarkFocusedButtonDefault = WM_APP + 1;
-
 SaveDialog saveDialogFromDesign(const design::SaveDialogSettings& settings) {
     // The filter's single entry is a description without a pattern part: the text, its
     // zero, and the zero that ends the list (added by c_str()).
-    std::wstring filter = wideFromUtf8(settings.filter);
+    std::wstring filter = wideFromUtf8Lenient(settings.filter);
     filter.push_back(L'\0');
     DWORD options = 0;
     if (settings.hideReadOnly) {
@@ -38,11 +36,11 @@ SaveDialog saveDialogFromDesign(const design::SaveDialogSettings& settings) {
     if (settings.confirmOverwrite) {
         options |= OFN_OVERWRITEPROMPT;
     }
-    return SaveDialog{wideFromUtf8(settings.defaultExtension), std::move(filter), options};
+    return SaveDialog{wideFromUtf8Lenient(settings.defaultExtension), std::move(filter), options};
 }
 
 UniqueFont designedFont(const design::Font& designed) {
-    const std::wstring face = wideFromUtf8(designed.face);
+    const std::wstring face = wideFromUtf8Lenient(designed.face);
     const HFONT font = ::CreateFontW(designed.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
                                      DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
@@ -50,21 +48,6 @@ UniqueFont designedFont(const design::Font& designed) {
         throw std::runtime_error("cannot create the window's font");
     }
     return UniqueFont(font);
-}
-
-void registerWindowClass(const ApplicationWindow& application) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = forwardToOwner<TForm1>;
-    windowClass.hInstance = application.instance();
-    windowClass.hIcon = application.icon();
-    windowClass.hIconSm = application.smallIcon();
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = kMainWindowClass;
-    if (!::RegisterClassExW(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw std::runtime_error("cannot register the main window class");
-    }
 }
 
 // The window class and styles that make a component of the given kind.
@@ -93,8 +76,8 @@ HWND createControl(HWND parent, HINSTANCE instance, const design::Component& des
     const ControlKind kind = controlKind(designed.kind);
     const design::Rect& rect = designed.rect;
     const HWND control = ::CreateWindowExW(
-        kind.extendedStyle, kind.windowClass, wideFromUtf8(designed.caption).c_str(), kind.style,
-        rect.left, rect.top, rect.width, rect.height, parent,
+        kind.extendedStyle, kind.windowClass, wideFromUtf8Lenient(designed.caption).c_str(),
+        kind.style, rect.left, rect.top, rect.width, rect.height, parent,
         reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (control == nullptr) {
         throw std::runtime_error("cannot create a control of the main window");
@@ -129,10 +112,12 @@ TForm1::TForm1(ApplicationWindow& application, std::span<const std::uint8_t> run
       formFont_(designedFont(design::kForm1.font)),
       label1Font_(designedFont(design::Label1.ownFont.value_or(design::kForm1.font))),
       clickFlow_(eData1.data(), platformFileSystem()) {
-    registerWindowClass(application);
+    registerWindowClass({kMainWindowClass, forwardToOwner<TForm1>, application.instance(),
+                         application.icon(), application.smallIcon(),
+                         reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
     const design::Rect& frame = design::kForm1.frame;
     const HWND window = ::CreateWindowExW(
-        0, kMainWindowClass, wideFromUtf8(design::kForm1.caption).c_str(),
+        0, kMainWindowClass, wideFromUtf8Lenient(design::kForm1.caption).c_str(),
         WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, frame.left, frame.top, frame.width, frame.height,
         application.handle(), nullptr, application.instance(), this);
     if (window == nullptr) {
