@@ -5,35 +5,21 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
 
 #include "ansi_letters.h"
 #include "file_bytes.h"
-#include "run_generator.h"
+#include "named_rows.h"
+#include "run_program_bytes.h"
 #include "run_template.h"
-#include "run_template_layout.h"
 #include "temp_dir.h"
 #include "tool_fixture.h"
 #include "window_probe.h"
 
 namespace xolrc::driver {
 namespace {
-
-// The run program the tool must write for these two field texts.
-test::Bytes expectedRunProgram(const std::string& program, const std::string& cmdLine) {
-    const auto bytes = runTemplate();
-    test::Bytes expected(bytes.begin(), bytes.end());
-    const std::string programField = fixedWidthValue(program, kProgramWidth);
-    const std::string cmdLineField = fixedWidthValue(cmdLine, kCmdLineWidth);
-    std::copy(programField.begin(), programField.end(),
-              expected.begin() + layout::kProgramPlaceholderOffset);
-    std::copy(cmdLineField.begin(), cmdLineField.end(),
-              expected.begin() + layout::kCmdLinePlaceholderOffset);
-    return expected;
-}
 
 class SaveFlow : public ToolWindowTest {
 protected:
@@ -105,7 +91,7 @@ TEST_F(SaveFlow, SpaceOnTheButtonWritesTheFieldsThroughTheDialog) {
     const std::filesystem::path written = folder_.file("first.RUN");
     ASSERT_TRUE(std::filesystem::exists(written)) << "a name without extension gets .RUN";
     EXPECT_EQ(test::readFileBytes(written),
-              expectedRunProgram(ansi(programText), ansi(cmdLineText)))
+              test::filledRunProgram(runTemplate(), ansi(programText), ansi(cmdLineText)))
         << "the run program holds the fields' texts in the ANSI code page";
     EXPECT_TRUE(tool().showsOnlyItsWindows()) << "a successful click shows a message";
     EXPECT_NE(::IsWindowEnabled(form().window), 0);
@@ -157,12 +143,16 @@ private:
     HANDLE handle_;
 };
 
-enum class Unwritable { heldFile, missingFolder };
+struct Unwritable {
+    const char* name;
+    bool held;  // a held file, else a file in a missing folder
+};
+using test::PrintTo;
 
 class FileError : public SaveFlow, public ::testing::WithParamInterface<Unwritable> {};
 
 TEST_P(FileError, ShowsTheErrorBoxAndTheNextDialogOffersThePathAgain) {
-    const bool held = GetParam() == Unwritable::heldFile;
+    const bool held = GetParam().held;
     const std::filesystem::path path =
         held ? folder_.file("held.RUN") : folder_.path() / "missing" / "x.RUN";
     std::optional<HeldFile> holder;
@@ -193,11 +183,9 @@ TEST_P(FileError, ShowsTheErrorBoxAndTheNextDialogOffersThePathAgain) {
 }
 
 INSTANTIATE_TEST_SUITE_P(, FileError,
-                         ::testing::Values(Unwritable::heldFile, Unwritable::missingFolder),
-                         [](const ::testing::TestParamInfo<Unwritable>& unwritable) {
-                             return unwritable.param == Unwritable::heldFile ? "HeldFile"
-                                                                             : "MissingFolder";
-                         });
+                         ::testing::Values(Unwritable{"HeldFile", true},
+                                           Unwritable{"MissingFolder", false}),
+                         test::RowName());
 
 }  // namespace
 }  // namespace xolrc::driver

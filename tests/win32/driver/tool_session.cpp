@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "form_control_ids.h"
-#include "wide_text.h"
+#include "win32_text.h"
 #include "window_probe.h"
 
 namespace xolrc::driver {
@@ -22,11 +22,11 @@ std::wstring windowsPath(std::wstring path) {
 }
 
 std::wstring toolExecutable() {
-    return windowsPath(win32::wideFromUtf8(XOLRC_EXECUTABLE));
+    return windowsPath(win32::wideFromUtf8Lenient(XOLRC_EXECUTABLE));
 }
 
 std::string shown(const std::wstring& text) {
-    return win32::utf8FromWide(text).value_or("(not valid UTF-16)");
+    return win32::utf8FromWideLenient(text);
 }
 
 ToolSession::ToolSession(WORD showCommand) : process_(toolExecutable(), showCommand) {
