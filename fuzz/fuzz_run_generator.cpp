@@ -7,27 +7,24 @@
 //   - edits to the built-in template (byte 0 odd): when bit 1 of byte 0 is set, two
 //     bytes (little-endian) first cut the template to that length modulo its size + 1;
 //     then each three bytes, a 16-bit offset and a value, set one byte.
-#include <stdlib.h>
-
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <cstdlib>
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
-#include <system_error>
 #include <vector>
 
+#include "file_bytes.h"
 #include "file_error.h"
 #include "run_generator.h"
 #include "run_template.h"
+#include "temp_dir.h"
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using xolrc::test::Bytes;
 
 [[noreturn]] void fail(const char* what) {
     std::fprintf(stderr, "invariant broken: %s\n", what);
@@ -39,35 +36,6 @@ void check(bool holds, const char* what) {
         fail(what);
     }
 }
-
-// The output file lives in one folder per fuzzing process, on tmpfs when there is one.
-class FuzzFolder {
-public:
-    FuzzFolder() {
-        std::error_code error;
-        std::string pattern =
-            std::filesystem::is_directory("/dev/shm", error)
-                ? "/dev/shm/xolrc-fuzz-XXXXXX"
-                : (std::filesystem::temp_directory_path() / "xolrc-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            fail("cannot create the fuzzing folder");
-        }
-        folder_ = pattern;
-        output_ = (folder_ / "out.RUN").string();
-    }
-    ~FuzzFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(folder_, ignored);
-    }
-    FuzzFolder(const FuzzFolder&) = delete;
-    FuzzFolder& operator=(const FuzzFolder&) = delete;
-
-    const std::string& output() const { return output_; }
-
-private:
-    std::filesystem::path folder_;
-    std::string output_;
-};
 
 struct FuzzInput {
     Bytes runTemplate;
@@ -178,29 +146,26 @@ std::string filledOut(const std::string& text, std::size_t width) {
     return value;
 }
 
-Bytes readFile(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const FuzzFolder folder;
+    // One output file per fuzzing process, on tmpfs when there is one.
+    static const xolrc::test::TempDir folder(xolrc::test::memoryBackedTempBase());
+    static const std::string output = xolrc::test::utf8Path(folder.file("out.RUN"));
     const FuzzInput input = splitInput({data, size});
 
     std::vector<std::string> messages;
     xolrc::Outcome outcome = xolrc::Outcome::done;
     try {
         outcome = xolrc::createRunProgram(
-            folder.output(), input.program, input.cmdLine, input.runTemplate,
+            output, input.program, input.cmdLine, input.runTemplate,
             [&messages](const std::string& message) { messages.push_back(message); });
     } catch (const xolrc::FileError& error) {
         std::fprintf(stderr, "FileError: %s\n", error.what());
         fail("a file error on tmpfs");
     }
 
-    const Bytes written = readFile(folder.output());
+    const Bytes written = xolrc::test::readFileBytes(output);
     check(written.size() == input.runTemplate.size(), "the output has the template's length");
     const ModelResult expected = model(input.runTemplate);
     check(outcome == expected.outcome, "the outcome matches the model");

@@ -7,18 +7,29 @@
 #include <vector>
 
 #include "cli_app.h"
-#include "cli_test_files.h"
 #include "exit_codes.h"
+#include "file_bytes.h"
+#include "named_rows.h"
+#include "program_run.h"
 #include "run_generator.h"
+#include "run_program_bytes.h"
+#include "run_template.h"
+#include "run_template_layout.h"
+#include "temp_dir.h"
 
 namespace xolrc::cli::test {
 namespace {
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using xolrc::test::Bytes;
+using xolrc::test::filledRunProgram;
+using xolrc::test::PrintTo;
+using xolrc::test::readFileBytes;
+using xolrc::test::TempDir;
+using xolrc::test::utf8Path;
+using xolrc::test::writeFileBytes;
+
+// The same three results a real process gives.
+using CliRun = xolrc::test::ProcessRun;
 
 CliRun runTool(std::vector<std::string> arguments,
                std::span<const std::uint8_t> createTemplate = runTemplate()) {
@@ -34,19 +45,6 @@ CliRun runTool(std::vector<std::string> arguments,
         runCli(static_cast<int>(arguments.size()), argv.data(), out, err, createTemplate);
     return {exitCode, out.str(), err.str()};
 }
-
-// Test names, and ctest's, come from the cases' name field.
-template <typename Case>
-void printCaseName(const Case& c, std::ostream* os) {
-    *os << c.name;
-}
-
-struct NameOfCase {
-    template <typename Case>
-    std::string operator()(const ::testing::TestParamInfo<Case>& testCase) const {
-        return testCase.param.name;
-    }
-};
 
 std::string repeated(std::string_view text, std::size_t count) {
     std::string result;
@@ -64,17 +62,14 @@ struct CreateCase {
     std::string storedProgram;         // code-page bytes expected in the file
     std::string storedCmdLine;
 };
-void PrintTo(const CreateCase& c, std::ostream* os) {
-    printCaseName(c, os);
-}
 
 class CreateWrites : public ::testing::TestWithParam<CreateCase> {};
 
 TEST_P(CreateWrites, TemplateWithTextsFilledOut) {
     const CreateCase& c = GetParam();
-    const TempFolder folder;
+    const TempDir folder;
     const auto output = folder.path() / "out.RUN";
-    std::vector<std::string> arguments = {"create", "-o", utf8(output)};
+    std::vector<std::string> arguments = {"create", "-o", utf8Path(output)};
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
 
     const CliRun run = runTool(arguments);
@@ -82,7 +77,8 @@ TEST_P(CreateWrites, TemplateWithTextsFilledOut) {
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "");
-    EXPECT_EQ(readBytes(output), expectedRunProgram(c.storedProgram, c.storedCmdLine));
+    EXPECT_EQ(readFileBytes(output),
+              filledRunProgram(runTemplate(), c.storedProgram, c.storedCmdLine));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -104,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{
             "TextsBeginningWithDash", {"--program=-x", "-c", "-f list.txt"}, "-x", "-f list.txt"},
         CreateCase{"SpacesKept", {"-p", "  a  b "}, "  a  b ", ""}),
-    NameOfCase());
+    xolrc::test::RowName());
 
 // ---- create: refusals, nothing written ----
 
@@ -113,18 +109,15 @@ struct RefusalCase {
     std::vector<std::string> arguments;  // "OUT" stands for the output path
     const char* errorMentions;
 };
-void PrintTo(const RefusalCase& c, std::ostream* os) {
-    printCaseName(c, os);
-}
 
 class CreateRefuses : public ::testing::TestWithParam<RefusalCase> {};
 
 TEST_P(CreateRefuses, WithUsageExitAndNoFile) {
     const RefusalCase& c = GetParam();
-    const TempFolder folder;
+    const TempDir folder;
     std::vector<std::string> arguments = {"create"};
     for (const std::string& argument : c.arguments) {
-        arguments.push_back(argument == "OUT" ? utf8(folder.path() / "out.RUN") : argument);
+        arguments.push_back(argument == "OUT" ? utf8Path(folder.path() / "out.RUN") : argument);
     }
 
     const CliRun run = runTool(arguments);
@@ -155,34 +148,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"OptionWithoutValue", {"-o", "OUT", "-p"}, "-p"},
         RefusalCase{"OutputMissing", {"-p", "x"}, "--output"},
         RefusalCase{"OutputEmpty", {"-o", ""}, "--output"}),
-    NameOfCase());
+    xolrc::test::RowName());
 
 TEST(Create, RefusalLeavesAnExistingFileAsItWas) {
-    const TempFolder folder;
+    const TempDir folder;
     const auto output = folder.path() / "out.RUN";
-    writeBytes(output, {'k', 'e', 'e', 'p'});
+    writeFileBytes(output, Bytes{'k', 'e', 'e', 'p'});
 
-    const CliRun run = runTool({"create", "-o", utf8(output), "-p", std::string(41, 'p')});
+    const CliRun run = runTool({"create", "-o", utf8Path(output), "-p", std::string(41, 'p')});
 
     EXPECT_EQ(run.exitCode, kExitUsage);
-    EXPECT_EQ(readBytes(output), (Bytes{'k', 'e', 'e', 'p'}));
+    EXPECT_EQ(readFileBytes(output), (Bytes{'k', 'e', 'e', 'p'}));
 }
 
 // ---- create: file errors and missing placeholders ----
 
 TEST(Create, FileThatCannotBeCreatedIsAFileError) {
-    const TempFolder folder;
+    const TempDir folder;
     for (const auto& output : {folder.path() / "missing" / "out.RUN", folder.path()}) {
-        SCOPED_TRACE(utf8(output));
-        const CliRun run = runTool({"create", "-o", utf8(output)});
+        SCOPED_TRACE(utf8Path(output));
+        const CliRun run = runTool({"create", "-o", utf8Path(output)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "xolrc-cli: Cannot create file " + utf8(output) + "\n");
+        EXPECT_EQ(run.err, "xolrc-cli: Cannot create file " + utf8Path(output) + "\n");
     }
 }
 
 TEST(Create, TemplateWithoutPlaceholderEndsWithItsMessage) {
-    Bytes withoutCmdLine = templateBytes();
+    Bytes withoutCmdLine = Bytes(runTemplate().begin(), runTemplate().end());
     withoutCmdLine[layout::kCmdLinePlaceholderOffset + 40] = 'x';  // two runs of 40 "C"
     const struct {
         Bytes createTemplate;
@@ -193,13 +186,13 @@ TEST(Create, TemplateWithoutPlaceholderEndsWithItsMessage) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        const TempFolder folder;
+        const TempDir folder;
         const auto output = folder.path() / "out.RUN";
-        const CliRun run = runTool({"create", "-o", utf8(output), "-p", "a"}, c.createTemplate);
+        const CliRun run = runTool({"create", "-o", utf8Path(output), "-p", "a"}, c.createTemplate);
         EXPECT_EQ(run.exitCode, kExitPlaceholderNotFound);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, std::string(c.message) + "\n");
-        EXPECT_EQ(readBytes(output), c.createTemplate);  // the unchanged copy stays
+        EXPECT_EQ(readFileBytes(output), c.createTemplate);  // the unchanged copy stays
     }
 }
 
@@ -211,16 +204,13 @@ struct RoundTripCase {
     std::string cmdLine;
     std::string shown;
 };
-void PrintTo(const RoundTripCase& c, std::ostream* os) {
-    printCaseName(c, os);
-}
 
 class ShowAfterCreate : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(ShowAfterCreate, PrintsTheTextsGiven) {
     const RoundTripCase& c = GetParam();
-    const TempFolder folder;
-    const std::string output = utf8(folder.path() / "café €.RUN");
+    const TempDir folder;
+    const std::string output = utf8Path(folder.path() / "café €.RUN");
     ASSERT_EQ(runTool({"create", "-o", output, "-p", c.program, "-c", c.cmdLine}).exitCode,
               kExitSuccess);
 
@@ -242,14 +232,14 @@ INSTANTIATE_TEST_SUITE_P(
                       RoundTripCase{"FullWidth", std::string(40, 'p'), repeated("€", 80),
                                     "program: " + std::string(40, 'p') +
                                         "\ncmdline: " + repeated("€", 80) + "\n"}),
-    NameOfCase());
+    xolrc::test::RowName());
 
 TEST(Show, WritesControlBytesAsEscapes) {
-    const TempFolder folder;
+    const TempDir folder;
     const auto file = folder.path() / "control.RUN";
-    writeBytes(file, expectedRunProgram("a\nb\x81", "\x7F"));
+    writeFileBytes(file, filledRunProgram(runTemplate(), "a\nb\x81", "\x7F"));
 
-    const CliRun run = runTool({"show", utf8(file)});
+    const CliRun run = runTool({"show", utf8Path(file)});
 
     EXPECT_EQ(run.exitCode, kExitSuccess);
     EXPECT_EQ(run.out, "program: a\\x0Ab\\x81\ncmdline: \\x7F\n");
@@ -260,26 +250,23 @@ struct NotARunProgramCase {
     std::function<void(Bytes&)> change;  // applied to a freshly created run program
     const char* errorMentions;
 };
-void PrintTo(const NotARunProgramCase& c, std::ostream* os) {
-    printCaseName(c, os);
-}
 
 class ShowRefuses : public ::testing::TestWithParam<NotARunProgramCase> {};
 
 TEST_P(ShowRefuses, AFileThatIsNoRunProgram) {
     const NotARunProgramCase& c = GetParam();
-    const TempFolder folder;
+    const TempDir folder;
     const auto file = folder.path() / "other.RUN";
-    Bytes bytes = expectedRunProgram("notepad.exe", "x");
+    Bytes bytes = filledRunProgram(runTemplate(), "notepad.exe", "x");
     c.change(bytes);
-    writeBytes(file, bytes);
+    writeFileBytes(file, bytes);
 
-    const CliRun run = runTool({"show", utf8(file)});
+    const CliRun run = runTool({"show", utf8Path(file)});
 
     EXPECT_EQ(run.exitCode, kExitNotARunProgram);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err,
-              "xolrc-cli: " + utf8(file) + " is not a run program (" + c.errorMentions + ")\n");
+              "xolrc-cli: " + utf8Path(file) + " is not a run program (" + c.errorMentions + ")\n");
 }
 
 Bytes::value_type flipped(Bytes::value_type byte) {
@@ -304,16 +291,16 @@ INSTANTIATE_TEST_SUITE_P(
                            "its byte at offset 1945 differs from the template"},
         NotARunProgramCase{"LastByte", [](Bytes& b) { b.back() = flipped(b.back()); },
                            "its byte at offset 3772 differs from the template"}),
-    NameOfCase());
+    xolrc::test::RowName());
 
 TEST(Show, FileThatCannotBeReadIsAFileError) {
-    const TempFolder folder;
+    const TempDir folder;
     for (const auto& file : {folder.path() / "missing.RUN", folder.path()}) {
-        SCOPED_TRACE(utf8(file));
-        const CliRun run = runTool({"show", utf8(file)});
+        SCOPED_TRACE(utf8Path(file));
+        const CliRun run = runTool({"show", utf8Path(file)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "xolrc-cli: Cannot open file " + utf8(file) + "\n");
+        EXPECT_EQ(run.err, "xolrc-cli: Cannot open file " + utf8Path(file) + "\n");
     }
 }
 

@@ -1,97 +1,51 @@
 // The built xolrc-cli run as a real process: exit codes, stdout, stderr and the bytes it
 // writes, checked with cmp against the template.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include "cli_test_files.h"
 #include "exit_codes.h"
-
-extern char** environ;
+#include "file_bytes.h"
+#include "program_run.h"
+#include "run_program_bytes.h"
+#include "run_template.h"
+#include "run_template_layout.h"
+#include "temp_dir.h"
 
 namespace xolrc::cli::test {
 namespace {
 
-struct ProcessRun {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
+using xolrc::test::Bytes;
+using xolrc::test::filledRunProgram;
+using xolrc::test::insidePlaceholder;
+using xolrc::test::ProcessRun;
+using xolrc::test::readFileBytes;
+using xolrc::test::runProgram;
+using xolrc::test::TempDir;
+using xolrc::test::utf8Path;
+using xolrc::test::writeFileBytes;
 
-std::string readText(const std::filesystem::path& path) {
-    const Bytes bytes = readBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-// Runs program (looked up in PATH when it has no slash) with stdout and stderr caught
-// in files of the folder.
-ProcessRun runProcess(const std::string& program, const std::vector<std::string>& arguments,
-                      const TempFolder& folder) {
-    const std::string outPath = utf8(folder.path() / "stdout.txt");
-    const std::string errPath = utf8(folder.path() / "stderr.txt");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    std::vector<char*> argv;
-    argv.push_back(const_cast<char*>(program.c_str()));
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int spawned =
-        posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ProcessRun run;
-    if (spawned != 0) {
-        ADD_FAILURE() << "cannot start " << program;
-        return run;
-    }
-    int status = 0;
-    while (waitpid(child, &status, 0) < 0) {
-    }
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readText(outPath);
-    run.err = readText(errPath);
-    return run;
-}
-
-ProcessRun runTool(const std::vector<std::string>& arguments, const TempFolder& folder) {
-    return runProcess(XOLRC_CLI_EXECUTABLE, arguments, folder);
-}
-
-bool insidePlaceholder(std::size_t offset) {
-    return (offset >= layout::kProgramPlaceholderOffset &&
-            offset < layout::kProgramPlaceholderOffset + layout::kProgramPlaceholderWidth) ||
-           (offset >= layout::kCmdLinePlaceholderOffset &&
-            offset < layout::kCmdLinePlaceholderOffset + layout::kCmdLinePlaceholderWidth);
+ProcessRun runTool(const std::vector<std::string>& arguments, const TempDir& folder) {
+    return runProgram(XOLRC_CLI_EXECUTABLE, arguments, folder.path());
 }
 
 TEST(Process, CreateChangesOnlyThePlaceholdersAndShowReadsThemBack) {
-    const TempFolder folder;
-    const std::string output = utf8(folder.path() / "notepad.RUN");
-    const std::string original = utf8(folder.path() / "template.bin");
-    writeBytes(original, templateBytes());
+    const TempDir folder;
+    const std::string output = utf8Path(folder.path() / "notepad.RUN");
+    const std::string original = utf8Path(folder.path() / "template.bin");
+    writeFileBytes(original, runTemplate());
 
     const ProcessRun create =
         runTool({"create", "-p", "notepad.exe", "-c", "é €", "-o", output}, folder);
     ASSERT_EQ(create.exitCode, kExitSuccess) << create.err;
     EXPECT_EQ(create.out, "");
     EXPECT_EQ(create.err, "");
-    EXPECT_EQ(readBytes(output), expectedRunProgram("notepad.exe", "\xE9 \x80"));
+    EXPECT_EQ(readFileBytes(output), filledRunProgram(runTemplate(), "notepad.exe", "\xE9 \x80"));
 
     // cmp -l lists every differing byte as "offset(1-based) old new" and exits 1.
-    const ProcessRun cmp = runProcess("cmp", {"-l", original, output}, folder);
+    const ProcessRun cmp = runProgram("cmp", {"-l", original, output}, folder.path());
     EXPECT_EQ(cmp.exitCode, 1) << cmp.err;
     std::istringstream differences(cmp.out);
     std::size_t offset = 0;
@@ -111,9 +65,9 @@ TEST(Process, CreateChangesOnlyThePlaceholdersAndShowReadsThemBack) {
 }
 
 TEST(Process, ExitCodesAndMessages) {
-    const TempFolder folder;
-    const std::string inMissingFolder = utf8(folder.path() / "missing" / "out.RUN");
-    const std::string overWidth = utf8(folder.path() / "long.RUN");
+    const TempDir folder;
+    const std::string inMissingFolder = utf8Path(folder.path() / "missing" / "out.RUN");
+    const std::string overWidth = utf8Path(folder.path() / "long.RUN");
     const struct {
         std::vector<std::string> arguments;
         int exitCode;

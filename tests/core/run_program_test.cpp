@@ -7,17 +7,17 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "run_generator.h"
+#include "run_program_bytes.h"
 #include "run_template.h"
+#include "run_template_layout.h"
 #include "temp_dir.h"
 
 namespace xolrc {
 namespace {
 
 using test::Bytes;
-
-constexpr std::size_t kProgramAt = 1821;
-constexpr std::size_t kCmdLineAt = 1865;
 
 struct Texts {
     const char* name;
@@ -60,13 +60,11 @@ TEST_P(RunProgramTexts, ChangeOnlyThePlaceholders) {
     EXPECT_TRUE(written.messages.empty());
     const Bytes bytes = test::readFileBytes(path);
     ASSERT_EQ(bytes.size(), 3773u);
-    EXPECT_EQ(fieldAt(bytes, kProgramAt, 40), texts.programField);
-    EXPECT_EQ(fieldAt(bytes, kCmdLineAt, 80), texts.cmdLineField);
+    EXPECT_EQ(fieldAt(bytes, layout::kProgramPlaceholderOffset, 40), texts.programField);
+    EXPECT_EQ(fieldAt(bytes, layout::kCmdLinePlaceholderOffset, 80), texts.cmdLineField);
     EXPECT_EQ(fieldAt(bytes, 53, 5), "VEQ32");
     for (const std::size_t offset : test::differingOffsets(bytes, runTemplate())) {
-        const bool inProgram = offset >= kProgramAt && offset < kProgramAt + 40;
-        const bool inCmdLine = offset >= kCmdLineAt && offset < kCmdLineAt + 80;
-        EXPECT_TRUE(inProgram || inCmdLine) << "byte " << offset << " changed";
+        EXPECT_TRUE(test::insidePlaceholder(offset)) << "byte " << offset << " changed";
     }
 }
 
@@ -87,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Texts{"PlaceholderLettersAndHighBytes", std::string(40, 'P'),
                             "C:\\Caf\xE9 \x80 5", std::string(40, 'P'),
                             "C:\\Caf\xE9 \x80 5" + std::string(69, ' ')}),
-    [](const ::testing::TestParamInfo<Texts>& paramInfo) { return paramInfo.param.name; });
+    test::RowName{});
 
 // Whatever stood in the file before, the result is the same 3,773 bytes.
 TEST(RunProgramFile, ReplacesAnyEarlierContentCompletely) {

@@ -2,8 +2,6 @@
 // save dialog to the written file, the plain message and the error box.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -12,7 +10,6 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include <string>
@@ -21,6 +18,7 @@
 #include "dialog_placement.h"
 #include "fXOLRC.h"
 #include "modal_script.h"
+#include "named_rows.h"
 #include "plain_message_box.h"
 #include "qt_test_support.h"
 #include "run_generator.h"
@@ -30,12 +28,11 @@
 namespace xolrc::test {
 namespace {
 
+using xolrc::test::PrintTo;
+
 class ClickTest : public testing::Test {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(folder.isValid());
-        openWindow(runTemplate());
-    }
+    void SetUp() override { openWindow(runTemplate()); }
 
     void openWindow(std::span<const std::uint8_t> templateBytes) {
         form = std::make_unique<TForm1>(templateBytes);
@@ -52,26 +49,21 @@ protected:
     // What the core writes for these texts (code page 1252 bytes).
     static std::vector<std::uint8_t> coreOutput(const std::string& program,
                                                 const std::string& cmdLine) {
-        const QTemporaryDir scratch;
+        const QtTempDir scratch;
         const QString path = scratch.filePath(QStringLiteral("expected.RUN"));
         createRunProgram(path.toStdString(), program, cmdLine, runTemplate(),
                          [](const std::string&) {});
         return readFile(path);
     }
 
-    QTemporaryDir folder;
+    QtTempDir folder;
     std::unique_ptr<TForm1> form;
 };
 
 struct ButtonKey {
-    const char* label;
+    const char* name;
     Qt::Key key;
 };
-
-// Names the row in test output.
-void PrintTo(const ButtonKey& row, std::ostream* out) {
-    *out << row.label;
-}
 
 class ButtonKeyTest : public ClickTest, public testing::WithParamInterface<ButtonKey> {};
 
@@ -91,18 +83,13 @@ INSTANTIATE_TEST_SUITE_P(EnterAndSpace, ButtonKeyTest,
                          testing::Values(ButtonKey{"Return", Qt::Key_Return},
                                          ButtonKey{"Enter", Qt::Key_Enter},
                                          ButtonKey{"Space", Qt::Key_Space}),
-                         [](const auto& row) { return std::string(row.param.label); });
+                         RowName{});
 
 struct FieldKey {
-    const char* label;
+    const char* name;
     const char* field;
     Qt::Key key;
 };
-
-// Names the row in test output.
-void PrintTo(const FieldKey& row, std::ostream* out) {
-    *out << row.label;
-}
 
 class FieldKeyTest : public ClickTest, public testing::WithParamInterface<FieldKey> {};
 
@@ -126,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(EnterAndEsc, FieldKeyTest,
                                          FieldKey{"ReturnInCmdLine", "edtCmdLine", Qt::Key_Return},
                                          FieldKey{"EnterInCmdLine", "edtCmdLine", Qt::Key_Enter},
                                          FieldKey{"EscInCmdLine", "edtCmdLine", Qt::Key_Escape}),
-                         [](const auto& row) { return std::string(row.param.label); });
+                         RowName{});
 
 TEST_F(ClickTest, SaveDialogWritesTheFileAndOffersItsPathAgain) {
     QTest::keyClicks(form->edtProgram, QStringLiteral("NOTEPAD.EXE"));
@@ -184,14 +171,9 @@ TEST_F(ClickTest, SaveDialogWritesTheFileAndOffersItsPathAgain) {
 }
 
 struct TypedName {
-    const char* typed;
+    const char* name;  // as typed into the save dialog
     const char* written;
 };
-
-// Names the row in test output.
-void PrintTo(const TypedName& row, std::ostream* out) {
-    *out << row.typed;
-}
 
 class TypedNameTest : public ClickTest, public testing::WithParamInterface<TypedName> {};
 
@@ -199,7 +181,7 @@ TEST_P(TypedNameTest, GetsTheDefaultExtensionOnlyWithoutOne) {
     ModalScript script;
     script.expect("QFileDialog", [&](QWidget& modal) {
         typeNameAndConfirm(static_cast<QFileDialog&>(modal), folder.path(),
-                           QString::fromUtf8(GetParam().typed));
+                           QString::fromUtf8(GetParam().name));
     });
     clickButton();
     EXPECT_EQ(script.failures(), "");
@@ -267,15 +249,10 @@ TEST_F(ClickTest, WriteIntoAMissingFolderShowsTheErrorBoxAndKeepsThePath) {
 }
 
 struct BrokenPlaceholder {
-    const char* label;
+    const char* name;
     std::size_t offset;  // the placeholder's first letter, changed so the run is one short
     const char* message;
 };
-
-// Names the row in test output.
-void PrintTo(const BrokenPlaceholder& row, std::ostream* out) {
-    *out << row.label;
-}
 
 class BrokenTemplateTest : public ClickTest,
                            public testing::WithParamInterface<BrokenPlaceholder> {};
@@ -314,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         BrokenPlaceholder{"Program", layout::kProgramPlaceholderOffset, kProgramNotFoundMessage},
         BrokenPlaceholder{"CmdLine", layout::kCmdLinePlaceholderOffset, kCmdLineNotFoundMessage}),
-    [](const auto& row) { return std::string(row.param.label); });
+    RowName{});
 
 }  // namespace
 }  // namespace xolrc::test

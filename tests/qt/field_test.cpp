@@ -3,17 +3,18 @@
 // caret.
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
 
 #include "fXOLRC.h"
+#include "named_rows.h"
 #include "qt_test_support.h"
 
 namespace xolrc::test {
 namespace {
+
+using xolrc::test::PrintTo;
 
 class FieldTest : public testing::Test {
 protected:
@@ -27,19 +28,14 @@ protected:
 };
 
 struct FieldLimit {
-    const char* field;
+    const char* name;  // the field's object name
     int limit;
 };
-
-// Names the row in test output.
-void PrintTo(const FieldLimit& row, std::ostream* out) {
-    *out << row.field;
-}
 
 class FieldLimitTest : public FieldTest, public testing::WithParamInterface<FieldLimit> {};
 
 TEST_P(FieldLimitTest, RefusesTheCharacterPastTheLimitTypedOrPasted) {
-    QLineEdit* edit = field(GetParam().field);
+    QLineEdit* edit = field(GetParam().name);
     ASSERT_NE(edit, nullptr);
     const int limit = GetParam().limit;
     edit->setFocus();
@@ -63,21 +59,16 @@ TEST_P(FieldLimitTest, RefusesTheCharacterPastTheLimitTypedOrPasted) {
 INSTANTIATE_TEST_SUITE_P(BothFields, FieldLimitTest,
                          testing::Values(FieldLimit{"edtProgram", 40},
                                          FieldLimit{"edtCmdLine", 80}),
-                         [](const auto& row) { return std::string(row.param.field); });
+                         RowName{});
 
 enum class Entry { typed, pasted };
 
 struct CodePageCase {
-    const char* label;
+    const char* name;
     Entry entry;
     QString input;
     bool accepted;
 };
-
-// Names the row in test output.
-void PrintTo(const CodePageCase& row, std::ostream* out) {
-    *out << row.label;
-}
 
 class CodePageTest : public FieldTest, public testing::WithParamInterface<CodePageCase> {};
 
@@ -117,19 +108,14 @@ INSTANTIATE_TEST_SUITE_P(
                     CodePageCase{"PastedTab", Entry::pasted, QStringLiteral("cd\tef"), false},
                     CodePageCase{"PastedUndefinedByte81", Entry::pasted,
                                  QStringLiteral(u"cd\u0081"), false}),
-    [](const auto& row) { return std::string(row.param.label); });
+    RowName{});
 
 struct FocusEntry {
-    const char* label;
+    const char* name;
     Qt::Key key;
     const char* from;
     const char* to;
 };
-
-// Names the row in test output.
-void PrintTo(const FocusEntry& row, std::ostream* out) {
-    *out << row.label;
-}
 
 class KeyboardEntryTest : public FieldTest, public testing::WithParamInterface<FocusEntry> {};
 
@@ -151,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(TabAndBacktab, KeyboardEntryTest,
                          testing::Values(FocusEntry{"Tab", Qt::Key_Tab, "edtProgram", "edtCmdLine"},
                                          FocusEntry{"Backtab", Qt::Key_Backtab, "edtCmdLine",
                                                     "edtProgram"}),
-                         [](const auto& row) { return std::string(row.param.label); });
+                         RowName{});
 
 TEST_F(FieldTest, ClickOnlyPlacesTheCaret) {
     QLineEdit* program = field("edtProgram");

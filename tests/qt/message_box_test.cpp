@@ -3,8 +3,6 @@
 // end, centred) and the error box (standard box, error icon, one OK).
 #include <gtest/gtest.h>
 
-#include <ostream>
-
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
@@ -18,6 +16,7 @@
 #include "error_box.h"
 #include "fXOLRC.h"
 #include "modal_script.h"
+#include "named_rows.h"
 #include "plain_message_box.h"
 #include "qt_test_support.h"
 #include "run_generator.h"
@@ -25,15 +24,12 @@
 namespace xolrc::test {
 namespace {
 
+using xolrc::test::PrintTo;
+
 struct Dismissal {
-    const char* label;
+    const char* name;
     std::function<void(PlainMessageBox&)> act;
 };
-
-// Names the row in test output.
-void PrintTo(const Dismissal& row, std::ostream* out) {
-    *out << row.label;
-}
 
 class PlainMessageDismissalTest : public testing::TestWithParam<Dismissal> {};
 
@@ -56,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       QTest::mouseClick(const_cast<QPushButton*>(&box.okButton()), Qt::LeftButton);
                   }},
         Dismissal{"CloseBox", [](PlainMessageBox& box) { box.close(); }}),
-    [](const auto& row) { return std::string(row.param.label); });
+    RowName{});
 
 TEST(PlainMessageBox, HasTitleTextAndOneOkButNoIcon) {
     const QString text = QString::fromLatin1(kCmdLineNotFoundMessage);

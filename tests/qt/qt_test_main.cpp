@@ -4,9 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QTemporaryDir>
+#include <QFile>
 
 #include "application_setup.h"
+#include "qt_test_support.h"
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
@@ -15,10 +16,7 @@ int main(int argc, char** argv) {
     }
     // Qt's file dialog records its history in the user's configuration; each test
     // process gets its own, removed when it ends.
-    const QTemporaryDir userFolders;
-    if (!userFolders.isValid()) {
-        return 1;
-    }
+    const xolrc::test::QtTempDir userFolders;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userFolders.filePath(QStringLiteral("config"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(userFolders.path()));
 

@@ -1,11 +1,6 @@
 // Shared pieces of the window tests.
 #include "qt_test_support.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
@@ -13,6 +8,8 @@
 #include <QLineEdit>
 #include <QTest>
 #include <string>
+
+#include "file_bytes.h"
 
 namespace xolrc::test {
 
@@ -49,38 +46,20 @@ void pasteInto(QLineEdit& field, const QString& text) {
     QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
 }
 
+QString QtTempDir::path() const {
+    return QString::fromStdString(utf8Path(dir_.path()));
+}
+
+QString QtTempDir::filePath(const QString& name) const {
+    return path() + QLatin1Char('/') + name;
+}
+
 std::vector<std::uint8_t> readFile(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {};
-    }
-    const QByteArray bytes = file.readAll();
-    return {bytes.begin(), bytes.end()};
+    return readFileBytes(pathFromUtf8(path.toStdString()));
 }
 
 LockProbe lockFromAnotherProcess(const QString& path) {
-    const std::string nativePath = QFile::encodeName(path).toStdString();
-    const pid_t child = ::fork();
-    if (child == 0) {
-        // Only async-signal-safe calls between fork and _exit.
-        const int descriptor = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-        if (descriptor < 0) {
-            ::_exit(2);
-        }
-        ::_exit(::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
-    }
-    int status = 0;
-    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) {
-        return LockProbe::missing;
-    }
-    switch (WEXITSTATUS(status)) {
-        case 0:
-            return LockProbe::lockable;
-        case 1:
-            return LockProbe::held;
-        default:
-            return LockProbe::missing;
-    }
+    return probeLockFromOtherProcess(QFile::encodeName(path).toStdString());
 }
 
 }  // namespace xolrc::test

@@ -1,10 +1,13 @@
 // Shared pieces of the window tests: showing a window, the file dialog's name field,
-// pasting, reading files and probing a file's lock from another process.
+// pasting, and the suites' shared test support with the QString paths the widgets take.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 #include <vector>
+
+#include "child_process.h"
+#include "temp_dir.h"
 
 class QFileDialog;
 class QLineEdit;
@@ -28,11 +31,20 @@ void typeText(QWidget& widget, const QString& text);
 // Puts text on the clipboard and pastes it into the field with Ctrl+V.
 void pasteInto(QLineEdit& field, const QString& text);
 
+// A test's temporary folder, its paths as QStrings.
+class QtTempDir {
+public:
+    QString path() const;
+    QString filePath(const QString& name) const;
+
+private:
+    TempDir dir_;
+};
+
+// The whole file; throws when it cannot be read.
 std::vector<std::uint8_t> readFile(const QString& path);
 
-enum class LockProbe { lockable, held, missing };
-
-// What a child process finds when it tries to take the file's exclusive lock.
+// What another process finds when it tries to take the file's exclusive lock.
 LockProbe lockFromAnotherProcess(const QString& path);
 
 }  // namespace xolrc::test

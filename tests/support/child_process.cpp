@@ -89,20 +89,40 @@ std::string runInChildProcess(const std::function<std::string()>& body, unsigned
     return result;
 }
 
-bool otherProcessCanLock(const std::string& path) {
-    const std::string answer = runInChildProcess([&] {
-        const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-        if (descriptor < 0) {
-            return std::string("cannot open");
-        }
-        const bool locked = ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
-        ::close(descriptor);
-        return std::string(locked ? "locked" : "busy");
-    });
-    if (answer != "locked" && answer != "busy") {
-        throw std::runtime_error("lock probe failed: " + answer);
+LockProbe probeLockFromOtherProcess(const std::string& path) {
+    const pid_t child = ::fork();
+    if (child < 0) {
+        throw std::runtime_error("fork failed");
     }
-    return answer == "locked";
+    if (child == 0) {
+        // Only async-signal-safe calls between fork and _exit. O_NONBLOCK keeps a
+        // FIFO from blocking the open.
+        const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+        if (descriptor < 0) {
+            ::_exit(2);
+        }
+        ::_exit(::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    if (waitForChild(child, status) != child || !WIFEXITED(status)) {
+        throw std::runtime_error("lock probe failed");
+    }
+    switch (WEXITSTATUS(status)) {
+        case 0:
+            return LockProbe::lockable;
+        case 1:
+            return LockProbe::held;
+        default:
+            return LockProbe::missing;
+    }
+}
+
+bool otherProcessCanLock(const std::string& path) {
+    const LockProbe probe = probeLockFromOtherProcess(path);
+    if (probe == LockProbe::missing) {
+        throw std::runtime_error("lock probe cannot open " + path);
+    }
+    return probe == LockProbe::lockable;
 }
 
 int openDescriptorCount() {

@@ -7,9 +7,17 @@
 
 namespace xolrc::test {
 
+// Where benchmarks and fuzz targets keep their files: /dev/shm when the machine has
+// it, so that the figures show the code's own cost rather than a disk's; else the
+// system's temporary folder.
+std::filesystem::path memoryBackedTempBase();
+
 class TempDir {
 public:
+    // A folder under the system's temporary folder.
     TempDir();
+    // A folder under `base`.
+    explicit TempDir(const std::filesystem::path& base);
     ~TempDir();
     TempDir(const TempDir&) = delete;
     TempDir& operator=(const TempDir&) = delete;

@@ -15,7 +15,15 @@ namespace xolrc::test {
 std::string runInChildProcess(const std::function<std::string()>& body,
                               unsigned timeoutSeconds = 20);
 
-// Whether another process can take the exclusive lock on the file right now.
+enum class LockProbe { lockable, held, missing };
+
+// What another process finds when it tries to take the file's exclusive lock right
+// now; `missing` when it cannot open the file. Safe in a process with threads (a Qt
+// application): the child makes only async-signal-safe calls.
+LockProbe probeLockFromOtherProcess(const std::string& path);
+
+// Whether another process can take the exclusive lock on the file right now; throws
+// when it cannot even open the file.
 bool otherProcessCanLock(const std::string& path);
 
 // The number of file descriptors open in this process.

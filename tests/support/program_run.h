@@ -1,0 +1,22 @@
+// Runs another program as a real process (POSIX): its exit code and what it wrote to
+// stdout and stderr.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace xolrc::test {
+
+struct ProcessRun {
+    int exitCode = -1;  // 128 + the signal's number when a signal ended it
+    std::string out;
+    std::string err;
+};
+
+// Runs `program` (looked up in PATH when it has no slash) with `arguments`, its stdout
+// and stderr caught in two files of `folder`, and waits for it to end.
+ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
+                      const std::filesystem::path& folder);
+
+}  // namespace xolrc::test
