@@ -4,6 +4,7 @@
 # Windows: XOLRC.exe, xolrc-cli.exe, the licence and the readme, packed into a portable ZIP and
 # an NSIS installer. `cmake --install <build>` installs; `cpack` in the build folder packs.
 include(GNUInstallDirs)
+option(XOLRC_PACKAGE "Build the files the packages hold: icons, man pages, changelog" ON)
 
 set(xolrc_packaging ${PROJECT_SOURCE_DIR}/packaging)
 set(xolrc_packaging_out ${CMAKE_BINARY_DIR}/packaging)
@@ -31,8 +32,20 @@ else()
   foreach(program IN ITEMS xolrc xolrc-cli)
     if(TARGET ${program})
       install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+      # A stripped install (cpack) also drops the compiler's notes, as Debian's packages do.
+      install(CODE "
+        if(CMAKE_INSTALL_DO_STRIP)
+          execute_process(COMMAND \"${CMAKE_OBJCOPY}\" --remove-section=.comment
+                                  --remove-section=.note
+                                  \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${program}\"
+                          COMMAND_ERROR_IS_FATAL ANY)
+        endif()")
     endif()
   endforeach()
+  # The files around the programs; a build that only runs the window goes without them.
+  if(NOT XOLRC_PACKAGE)
+    return()
+  endif()
   find_program(XOLRC_GZIP gzip REQUIRED)
 
   # Man pages, compressed without a name or time inside (gzip -n), so builds stay identical.
@@ -133,7 +146,7 @@ if(WIN32)
   # The files keep no time of their own; the vendor's key goes with the last product under it.
   set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave off")
   set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-      "DeleteRegKey /ifempty SHCTX \"Software\\\\${CPACK_PACKAGE_VENDOR}\"")
+      "DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

@@ -9,11 +9,14 @@ linux_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
-  strace file dpkg-dev
+  strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
 )
-# What scripts/release needs beyond the two builds: the installer, the icons, the checks.
+# What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
+# the icons' renderer, the Debian package's tools and the Windows installer's compiler.
 release_packages=(
-  nsis librsvg2-bin lintian man-db zip unzip appstream appstream-compose
+  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools dpkg-dev file
+  g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
+  librsvg2-bin nsis git
 )
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest
@@ -22,7 +25,7 @@ windows_packages=(
 )
 
 # Building the window: compilers, CMake and Qt, nothing for tests, fuzzing or benchmarks.
-run_packages=(cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins)
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins)
 
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
