@@ -124,7 +124,7 @@ set(CPACK_PACKAGE_VENDOR "Yastrel")
 set(CPACK_PACKAGE_CONTACT "${XOLRC_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "create VEQ run programs that start non-XOL programs")
-set(CPACK_STRIP_FILES ON)
+
 # Every file in the staging tree gets the time of the last commit before it is packed.
 set(CPACK_PRE_BUILD_SCRIPTS ${xolrc_packaging}/fixed_file_times.cmake)
 if(WIN32)
@@ -134,7 +134,7 @@ if(WIN32)
   set(CPACK_PACKAGE_INSTALL_DIRECTORY "XOL Run Create")
   set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "XOL Run Create")
   set(CPACK_RESOURCE_FILE_LICENSE ${xolrc_packaging_out}/LICENSE.txt)
-  set(CPACK_NSIS_PACKAGE_NAME "XOL Run Create ${PROJECT_VERSION}")
+  set(CPACK_NSIS_PACKAGE_NAME "XOL Run Create")
   set(CPACK_NSIS_DISPLAY_NAME "XOL Run Create")
   set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
   set(CPACK_PACKAGE_EXECUTABLES XOLRC "XOL Run Create")
@@ -143,12 +143,17 @@ if(WIN32)
   set(CPACK_NSIS_MUI_UNIICON ${xolrc_packaging}/icon/xolrc.ico)
   set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
   set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-  # The files keep no time of their own; the vendor's key goes with the last product under it.
+  # The files keep no time of their own. The uninstaller removes the product's key before the
+  # vendor's, which goes when no other product of the vendor is left under it.
   set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave off")
+  set(xolrc_vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
   set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-      "DeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
+      "DeleteRegKey SHCTX '${xolrc_vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
+  DeleteRegKey /ifempty SHCTX '${xolrc_vendor_key}'")
 else()
   set(CPACK_GENERATOR DEB)
+  # Windows images are linked stripped: a second strip there would stamp them with a time.
+  set(CPACK_STRIP_FILES ON)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
   set(CPACK_DEBIAN_PACKAGE_SECTION utils)
