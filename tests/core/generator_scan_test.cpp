@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "named_rows.h"
 #include "run_generator.h"
 #include "temp_dir.h"
 
@@ -15,6 +16,7 @@ namespace xolrc {
 namespace {
 
 using test::Bytes;
+using test::PrintTo;
 
 std::string letters(char letter, std::size_t count) {
     return std::string(count, letter);
@@ -41,6 +43,9 @@ struct ScanCase {
     // Where the placeholders are expected, for the outcome done.
     std::size_t programAt = 0;
     std::size_t cmdLineAt = 0;
+    // Bytes another program appends to the file between writing the template and
+    // opening it again.
+    std::string appended = "";
 };
 
 // The template with both placeholders filled as the generator must fill them.
@@ -63,29 +68,36 @@ std::optional<std::string> expectedMessage(Outcome outcome) {
     return std::nullopt;
 }
 
-class GeneratorScan : public ::testing::TestWithParam<ScanCase> {};
-
-TEST_P(GeneratorScan, FindsExactlyTheRunsItShould) {
-    const ScanCase& scanCase = GetParam();
+// Runs the generator on the case's template and checks the outcome, the message and
+// the file, which holds the template (and what was appended) with the placeholders
+// filled when both were found, and unchanged otherwise.
+void expectScanResult(const ScanCase& scanCase, FileSystem& fileSystem) {
     const test::TempDir dir;
     const auto path = dir.file("scan.RUN");
     std::vector<std::string> messages;
 
     const Outcome outcome = createRunProgram(
         test::utf8Path(path), kProgram, kCmdLine, test::asSpan(scanCase.runTemplate),
-        [&](const std::string& message) { messages.push_back(message); });
+        [&](const std::string& message) { messages.push_back(message); }, fileSystem);
 
     EXPECT_EQ(outcome, scanCase.outcome);
+    const std::string fileBefore = scanCase.runTemplate + scanCase.appended;
     const std::optional<std::string> message = expectedMessage(scanCase.outcome);
     if (message) {
         EXPECT_EQ(messages, std::vector<std::string>{*message});
         // A missing placeholder leaves the copy of the template as it was written.
-        EXPECT_EQ(test::readFileBytes(path), test::bytesOf(scanCase.runTemplate));
+        EXPECT_EQ(test::readFileBytes(path), test::bytesOf(fileBefore));
     } else {
         EXPECT_TRUE(messages.empty());
         EXPECT_EQ(test::readFileBytes(path),
-                  filled(scanCase.runTemplate, scanCase.programAt, scanCase.cmdLineAt));
+                  filled(fileBefore, scanCase.programAt, scanCase.cmdLineAt));
     }
+}
+
+class GeneratorScan : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(GeneratorScan, FindsExactlyTheRunsItShould) {
+    expectScanResult(GetParam(), platformFileSystem());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -118,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first run of exactly 40 counts; a later one stays as it is.
         ScanCase{"SecondPlaceholderUntouched", P(40) + "x" + C(80) + "x" + P(40) + "x" + C(80),
                  Outcome::done, 0, 41}),
-    [](const ::testing::TestParamInfo<ScanCase>& paramInfo) { return paramInfo.param.name; });
+    test::RowName{});
 
 // A file system that lets extra bytes be appended to the file after the template
 // has been written and before it is opened again, as another program could.
@@ -137,37 +149,22 @@ private:
     std::string extra_;
 };
 
+class GeneratorScanLimits : public ::testing::TestWithParam<ScanCase> {};
+
+TEST_P(GeneratorScanLimits, HoldInAFileThatGrew) {
+    AppendingFileSystem fileSystem(GetParam().appended);
+    expectScanResult(GetParam(), fileSystem);
+}
+
 // The program scan starts no run at or past the template's length, while the
 // command-line scan runs to the end of the file as it now is.
-TEST(GeneratorScanLimits, ProgramScanStopsAtTheTemplateLength) {
-    const test::TempDir dir;
-    const auto path = dir.file("grown.RUN");
-    AppendingFileSystem fileSystem(P(40) + "x" + C(80));
-    std::vector<std::string> messages;
-
-    const Outcome outcome = createRunProgram(
-        test::utf8Path(path), kProgram, kCmdLine, test::asSpan("abc"),
-        [&](const std::string& message) { messages.push_back(message); }, fileSystem);
-
-    EXPECT_EQ(outcome, Outcome::programPlaceholderNotFound);
-    EXPECT_EQ(messages, std::vector<std::string>{kNoProgramPlaceholder});
-    EXPECT_EQ(test::readFileBytes(path), test::bytesOf("abc" + P(40) + "x" + C(80)));
-}
-
-TEST(GeneratorScanLimits, RunStartedInsideTheTemplateContinuesPastIt) {
-    const test::TempDir dir;
-    const auto path = dir.file("grown.RUN");
-    AppendingFileSystem fileSystem(P(39) + "x" + C(80));
-    std::vector<std::string> messages;
-
-    const Outcome outcome = createRunProgram(
-        test::utf8Path(path), kProgram, kCmdLine, test::asSpan("abP"),
-        [&](const std::string& message) { messages.push_back(message); }, fileSystem);
-
-    EXPECT_EQ(outcome, Outcome::done);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(test::readFileBytes(path), filled("ab" + P(40) + "x" + C(80), 2, 43));
-}
+INSTANTIATE_TEST_SUITE_P(
+    GrownFiles, GeneratorScanLimits,
+    ::testing::Values(ScanCase{"ProgramScanStopsAtTheTemplateLength", "abc",
+                               Outcome::programPlaceholderNotFound, 0, 0, P(40) + "x" + C(80)},
+                      ScanCase{"RunStartedInsideTheTemplateContinuesPastIt", "abP", Outcome::done,
+                               2, 43, P(39) + "x" + C(80)}),
+    test::RowName{});
 
 }  // namespace
 }  // namespace xolrc
