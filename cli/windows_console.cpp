@@ -5,8 +5,9 @@
 
 #include <shellapi.h>
 
-#include <cwchar>
 #include <memory>
+
+#include "win32_text.h"
 
 namespace xolrc::cli {
 namespace {
@@ -14,24 +15,6 @@ namespace {
 struct LocalFreeDeleter {
     void operator()(wchar_t** block) const { ::LocalFree(block); }
 };
-
-std::optional<std::string> utf8FromWide(const wchar_t* text) {
-    const int length = static_cast<int>(std::wcslen(text));
-    if (length == 0) {
-        return std::string{};
-    }
-    const int size = ::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, nullptr, 0,
-                                           nullptr, nullptr);
-    if (size <= 0) {
-        return std::nullopt;
-    }
-    std::string utf8(static_cast<std::size_t>(size), '\0');
-    if (::WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, text, length, utf8.data(), size,
-                              nullptr, nullptr) != size) {
-        return std::nullopt;
-    }
-    return utf8;
-}
 
 }  // namespace
 
@@ -45,7 +28,7 @@ std::optional<std::vector<std::string>> utf8CommandLineArguments() {
     std::vector<std::string> arguments;
     arguments.reserve(static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        std::optional<std::string> argument = utf8FromWide(wide.get()[i]);
+        std::optional<std::string> argument = win32::utf8FromWide(wide.get()[i]);
         if (!argument) {
             return std::nullopt;
         }

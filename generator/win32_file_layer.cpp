@@ -1,19 +1,16 @@
 // Win32 files for the generator. "No sharing" is share mode 0 on CreateFileW, so no other
 // handle can be had while this one is open. Paths arrive as UTF-8 and are opened as UTF-16,
 // so a name the ANSI code page cannot hold still works.
-#ifndef WIN32_LEAN_AND_MEAN
-#define WIN32_LEAN_AND_MEAN
-#endif
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
 #include <windows.h>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "file_layer.h"
+#include "win32_text.h"
 
 namespace xolrc {
 namespace {
@@ -24,24 +21,11 @@ constexpr std::size_t kMaxChunk = std::numeric_limits<DWORD>::max();
 // The path as UTF-16, or an empty text when it is empty, not valid UTF-8 or holds a zero
 // (which would cut the name short).
 std::wstring widePath(const std::string& path) {
-    if (path.empty() || path.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) {
+    std::optional<std::wstring> wide = win32::wideFromUtf8(path);
+    if (!wide || wide->find(L'\0') != std::wstring::npos) {
         return {};
     }
-    const int utf8Length = static_cast<int>(path.size());
-    const int wideLength =
-        ::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), utf8Length, nullptr, 0);
-    if (wideLength <= 0) {
-        return {};
-    }
-    std::wstring wide(static_cast<std::size_t>(wideLength), L'\0');
-    if (::MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), utf8Length, wide.data(),
-                              wideLength) != wideLength) {
-        return {};
-    }
-    if (wide.find(L'\0') != std::wstring::npos) {
-        return {};
-    }
-    return wide;
+    return std::move(*wide);
 }
 
 class Win32File final : public File {

@@ -6,33 +6,18 @@
 
 #include "callback_guard.h"
 #include "form_control_ids.h"
+#include "private_messages.h"
 #include "resource_ids.h"
+#include "window_class.h"
 #include "xolrc_version.h"
 
 namespace xolrc::win32 {
 namespace {
 
-// Posted on activation, so the main window is activated once this activation has finished.
-constexpr UINT kPassActivation = WM_APP + 1;
-
 HICON loadIcon(HINSTANCE instance, int sizeMetricX, int sizeMetricY) {
     return static_cast<HICON>(::LoadImageW(instance, MAKEINTRESOURCEW(XOLRC_ICON_ID), IMAGE_ICON,
                                            ::GetSystemMetrics(sizeMetricX),
                                            ::GetSystemMetrics(sizeMetricY), LR_SHARED));
-}
-
-void registerWindowClass(HINSTANCE instance, HICON icon, HICON smallIcon) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = forwardToOwner<ApplicationWindow>;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = icon;
-    windowClass.hIconSm = smallIcon;
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = kApplicationWindowClass;
-    if (!::RegisterClassExW(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw std::runtime_error("cannot register the application window class");
-    }
 }
 
 bool isMinimizeRequest(int showCommand) {
@@ -46,7 +31,8 @@ ApplicationWindow::ApplicationWindow(HINSTANCE instance)
     : instance_(instance),
       icon_(loadIcon(instance, SM_CXICON, SM_CYICON)),
       smallIcon_(loadIcon(instance, SM_CXSMICON, SM_CYSMICON)) {
-    registerWindowClass(instance, icon_, smallIcon_);
+    registerWindowClass({kApplicationWindowClass, forwardToOwner<ApplicationWindow>, instance,
+                         icon_, smallIcon_, nullptr});
     // Placed at the centre of the primary monitor, so boxes it owns open there.
     const int centreX = ::GetSystemMetrics(SM_CXSCREEN) / 2;
     const int centreY = ::GetSystemMetrics(SM_CYSCREEN) / 2;

@@ -5,8 +5,20 @@
 #include <windows.h>
 
 #include <exception>
+#include <optional>
+
+#include "win32_text.h"
 
 namespace xolrc::win32 {
+
+// Tells a debugger why a callback failed; quiet when even that cannot be done.
+inline void noteCallbackFailure(const char* what) noexcept {
+    try {
+        ::OutputDebugStringW(wideFromUtf8Lenient(what).c_str());
+    } catch (...) {
+        ::OutputDebugStringW(L"exception in a window callback");
+    }
+}
 
 // The failure is noted for a debugger; the user-visible errors of a click have already been
 // shown by the click flow, which does not throw.
@@ -15,9 +27,9 @@ Result guardCallback(Result fallback, Body&& body) noexcept {
     try {
         return body();
     } catch (const std::exception& error) {
-        ::OutputDebugStringA(error.what());
+        noteCallbackFailure(error.what());
     } catch (...) {
-        ::OutputDebugStringA("unknown exception in a window callback");
+        noteCallbackFailure("unknown exception in a window callback");
     }
     return fallback;
 }
@@ -40,12 +52,11 @@ LRESULT CALLBACK forwardToOwner(HWND window, UINT message, WPARAM wParam, LPARAM
     if (message == WM_NCDESTROY) {
         ::SetWindowLongPtrW(window, GWLP_USERDATA, 0);
     }
-    try {
-        return owner->handleMessage(window, message, wParam, lParam);
-    } catch (const std::exception& error) {
-        ::OutputDebugStringA(error.what());
-    } catch (...) {
-        ::OutputDebugStringA("unknown exception in a window procedure");
+    const std::optional<LRESULT> result = guardCallback(std::optional<LRESULT>(), [&] {
+        return std::optional<LRESULT>(owner->handleMessage(window, message, wParam, lParam));
+    });
+    if (result) {
+        return *result;
     }
     return ::DefWindowProcW(window, message, wParam, lParam);
 }

@@ -11,15 +11,13 @@
 #include "file_layer.h"
 #include "form_click_flow_ui.h"
 #include "form_control_ids.h"
+#include "private_messages.h"
 #include "run_template.h"
+#include "window_class.h"
 #include "xolrc_version.h"
 
 namespace xolrc::win32 {
 namespace {
-
-// Posted when the button takes the focus: Wine's dialog manager takes the default style off
-// every button after it has moved the focus with Tab, so it is put back afterwards.
-constexpr UINT kMarkFocusedButtonDefault = WM_APP + 1;
 
 constexpr int kFormLeft = 207;
 constexpr int kFormTop = 114;
@@ -40,21 +38,6 @@ UniqueFont designedFont(int height) {
         throw std::runtime_error("cannot create the window's font");
     }
     return UniqueFont(font);
-}
-
-void registerWindowClass(const ApplicationWindow& application) {
-    WNDCLASSEXW windowClass{};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = forwardToOwner<TForm1>;
-    windowClass.hInstance = application.instance();
-    windowClass.hIcon = application.icon();
-    windowClass.hIconSm = application.smallIcon();
-    windowClass.hCursor = ::LoadCursorW(nullptr, IDC_ARROW);
-    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
-    windowClass.lpszClassName = kMainWindowClass;
-    if (!::RegisterClassExW(&windowClass) && ::GetLastError() != ERROR_CLASS_ALREADY_EXISTS) {
-        throw std::runtime_error("cannot register the main window class");
-    }
 }
 
 struct ControlDesign {
@@ -107,7 +90,9 @@ TForm1::TForm1(ApplicationWindow& application, std::span<const std::uint8_t> run
       formFont_(designedFont(-11)),
       label1Font_(designedFont(-21)),
       clickFlow_(eData1.data(), platformFileSystem()) {
-    registerWindowClass(application);
+    registerWindowClass({kMainWindowClass, forwardToOwner<TForm1>, application.instance(),
+                         application.icon(), application.smallIcon(),
+                         reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
     const HWND window =
         ::CreateWindowExW(0, kMainWindowClass, L"" XOLRC_APPLICATION_TITLE " - by Yastrel",
                           WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kFormLeft, kFormTop, kFormWidth,

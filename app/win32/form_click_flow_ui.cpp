@@ -7,7 +7,7 @@
 #include "error_box.h"
 #include "fXOLRC.h"
 #include "plain_message_box.h"
-#include "wide_text.h"
+#include "win32_text.h"
 
 namespace xolrc::win32 {
 namespace {
@@ -38,11 +38,11 @@ std::string FormClickFlowUi::cmdLineText() {
 }
 
 void FormClickFlowUi::showPlainMessage(const std::string& text) {
-    showPlainMessageBox(form_.application().instance(), form_.handle(), wideFromUtf8(text));
+    showPlainMessageBox(form_.application().instance(), form_.handle(), wideFromUtf8Lenient(text));
 }
 
 void FormClickFlowUi::showErrorBox(const std::string& text) {
-    win32::showErrorBox(form_.application().handle(), form_.handle(), wideFromUtf8(text));
+    win32::showErrorBox(form_.application().handle(), form_.handle(), wideFromUtf8Lenient(text));
 }
 
 }  // namespace xolrc::win32

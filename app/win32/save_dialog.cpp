@@ -8,7 +8,7 @@
 
 #include "callback_guard.h"
 #include "dialog_placement.h"
-#include "wide_text.h"
+#include "win32_text.h"
 
 namespace xolrc::win32 {
 namespace {
@@ -87,7 +87,7 @@ std::wstring fitNameBuffer(std::wstring path) {
 }
 
 std::optional<std::string> SaveDialog::execute(HWND owner, const std::string& initialPath) const {
-    const std::wstring initialName = fitNameBuffer(wideFromUtf8(initialPath));
+    const std::wstring initialName = fitNameBuffer(wideFromUtf8Lenient(initialPath));
     std::optional<std::string> chosen = runDialog(*this, owner, initialName);
     if (!chosen && !initialName.empty() && ::CommDlgExtendedError() == FNERR_INVALIDFILENAME) {
         // A remembered name the dialog will not start with (cut to the buffer, say) must not

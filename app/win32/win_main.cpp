@@ -7,6 +7,7 @@
 
 #include "application_window.h"
 #include "fXOLRC.h"
+#include "win32_text.h"
 #include "xolrc_version.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
@@ -16,7 +17,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
         xolrc::win32::ApplicationWindow application(instance);
         return xolrc::win32::runForm1(application, showCommand);
     } catch (const std::exception& error) {
-        ::MessageBoxA(nullptr, error.what(), XOLRC_APPLICATION_TITLE, MB_ICONERROR | MB_OK);
+        ::MessageBoxW(nullptr, xolrc::win32::wideFromUtf8Lenient(error.what()).c_str(),
+                      L"" XOLRC_APPLICATION_TITLE, MB_ICONERROR | MB_OK);
     } catch (...) {
         ::MessageBoxW(nullptr, L"Unexpected error", L"" XOLRC_APPLICATION_TITLE,
                       MB_ICONERROR | MB_OK);

@@ -1,5 +1,5 @@
-// The Win32 window's text conversions: what the ANSI code page holds, UTF-8 <-> UTF-16 for
-// paths, and the save dialog's name buffer.
+// The Win32 text conversions: what the ANSI code page holds, UTF-8 <-> UTF-16 exact and for
+// display, and the save dialog's name buffer.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@
 
 #include "ansi_text.h"
 #include "save_dialog.h"
-#include "wide_text.h"
+#include "win32_text.h"
 
 namespace xolrc {
 namespace {
@@ -53,15 +53,64 @@ INSTANTIATE_TEST_SUITE_P(
                               "?"}),
     [](const auto& row) { return std::string(row.param.name); });
 
-TEST(WideText, RoundTripsAndRefusesInvalidUtf16) {
-    const std::string utf8 = "C:\\\xd1\x82\xd0\xb5\xd1\x81\xd1\x82\\\xe6\xb5\x8b.RUN";
-    const std::wstring wide = win32::wideFromUtf8(utf8);
-    EXPECT_EQ(wide, L"C:\\\u0442\u0435\u0441\u0442\\\u6d4b.RUN");
+TEST(WideText, RoundTripsAndRefusesWhatIsNotValid) {
+    const std::string utf8 =
+        "C:\\\xd1\x82\xd0\xb5\xd1\x81\xd1\x82\\\xe6\xb5\x8b\xf0\x9f\x98\x80.RUN";
+    const std::wstring wide = L"C:\\\u0442\u0435\u0441\u0442\\\u6d4b\U0001F600.RUN";
+    EXPECT_EQ(win32::wideFromUtf8(utf8), wide);
+    EXPECT_EQ(win32::wideFromUtf8Lenient(utf8), wide);
     EXPECT_EQ(win32::utf8FromWide(wide), utf8);
+    EXPECT_EQ(win32::utf8FromWideLenient(wide), utf8);
+    EXPECT_EQ(win32::wideFromUtf8(""), std::wstring());
     EXPECT_EQ(win32::utf8FromWide(L""), std::string());
-    EXPECT_EQ(win32::utf8FromWide(std::wstring(L"a") + static_cast<wchar_t>(0xDC00)), std::nullopt);
-    EXPECT_EQ(win32::wideFromUtf8("a\xff"), L"a\ufffd");
 }
+
+struct InvalidUtf16Row {
+    const char* name;
+    std::wstring text;
+    std::string lenient;
+};
+
+class InvalidUtf16 : public ::testing::TestWithParam<InvalidUtf16Row> {};
+
+// Lone surrogates are refused by the exact conversion and shown as U+FFFD by the lenient one.
+TEST_P(InvalidUtf16, IsRefusedOrReplaced) {
+    EXPECT_EQ(win32::utf8FromWide(GetParam().text), std::nullopt);
+    EXPECT_EQ(win32::utf8FromWideLenient(GetParam().text), GetParam().lenient);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LoneSurrogates, InvalidUtf16,
+    ::testing::Values(
+        InvalidUtf16Row{"LowAfterLetter", std::wstring(L"a") + wchar_t(0xDC00), "a\xef\xbf\xbd"},
+        InvalidUtf16Row{"HighAtEnd", std::wstring(L"a") + wchar_t(0xD800), "a\xef\xbf\xbd"},
+        InvalidUtf16Row{"HighBeforeLetter", std::wstring(1, wchar_t(0xD83D)) + L"b",
+                        "\xef\xbf\xbd"
+                        "b"},
+        InvalidUtf16Row{"TwoHighsThenLow",
+                        std::wstring{wchar_t(0xD83D), wchar_t(0xD83D), wchar_t(0xDE00)},
+                        "\xef\xbf\xbd\xf0\x9f\x98\x80"}),
+    [](const auto& row) { return std::string(row.param.name); });
+
+struct InvalidUtf8Row {
+    const char* name;
+    std::string bytes;
+    std::wstring lenient;
+};
+
+class InvalidUtf8 : public ::testing::TestWithParam<InvalidUtf8Row> {};
+
+TEST_P(InvalidUtf8, IsRefusedOrReplaced) {
+    EXPECT_EQ(win32::wideFromUtf8(GetParam().bytes), std::nullopt);
+    EXPECT_EQ(win32::wideFromUtf8Lenient(GetParam().bytes), GetParam().lenient);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, InvalidUtf8,
+                         ::testing::Values(InvalidUtf8Row{"StrayByte", "a\xff", L"a\ufffd"},
+                                           InvalidUtf8Row{"CutSequence", "\xd1", L"\ufffd"},
+                                           InvalidUtf8Row{"ContinuationAlone", "\x80z",
+                                                          L"\ufffdz"}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 TEST(SaveDialogNameBuffer, KeepsWhatFitsAndNeverHalfACharacter) {
     EXPECT_EQ(win32::fitNameBuffer(L"C:\\a.RUN"), L"C:\\a.RUN");

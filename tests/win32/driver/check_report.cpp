@@ -5,18 +5,12 @@
 
 #include <cstdio>
 
+#include "win32_text.h"
+
 namespace xolrc::driver {
 
 std::string utf8(const std::wstring& text) {
-    if (text.empty()) {
-        return {};
-    }
-    const int length = ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
-                                             nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<std::size_t>(length > 0 ? length : 0), '\0');
-    ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
-                          length, nullptr, nullptr);
-    return bytes;
+    return win32::utf8FromWideLenient(text);
 }
 
 std::string CheckReport::shown(const std::wstring& text) {
