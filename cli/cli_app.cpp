@@ -2,16 +2,15 @@
 #include "cli_app.h"
 
 #include <CLI/CLI.hpp>
-#include <cstdio>
 #include <exception>
 #include <optional>
 #include <string>
 
-#include "code_page.h"
 #include "exit_codes.h"
 #include "run_generator.h"
 #include "run_program_reader.h"
 #include "stored_text.h"
+#include "stored_text_display.h"
 #include "xolrc_version.h"
 
 namespace xolrc::cli {
@@ -34,9 +33,10 @@ constexpr const char* kToolFooter =
 constexpr const char* kCreateDescription =
     "Writes the run program FILE: the template with the program (-p) and the\n"
     "command line (-c), each filled out with spaces to its width. Texts are taken\n"
-    "as UTF-8 and stored in code page 1252; a character the code page cannot hold,\n"
-    "a control character or a text over its width is refused, and then nothing is\n"
-    "written. An existing FILE is replaced.";
+    "as UTF-8 and stored in code page 1252 (on Windows, the system's ANSI code\n"
+    "page); a character the code page cannot hold in one byte, a control character\n"
+    "or a text over its width is refused, and then nothing is written. An existing\n"
+    "FILE is replaced.";
 
 constexpr const char* kShowDescription =
     "Prints the texts stored in the run program FILE, as UTF-8, on two lines:\n"
@@ -55,27 +55,16 @@ struct CreateRequest {
     std::string output;
 };
 
-// The option's text in code page 1252, or nullopt after telling err why a run program
-// cannot hold it. Refusing beats cutting a text silently.
+// The option's text as a run program stores it, or nullopt after telling err why a run
+// program cannot hold it. Refusing beats cutting a text silently.
 std::optional<std::string> runProgramText(const char* optionName, const std::string& utf8,
                                           std::size_t width, std::ostream& err) {
     std::string bytes;
     try {
-        bytes = utf8ToCp1252(utf8);
+        bytes = storedTextFromUtf8(utf8);
     } catch (const TextConversionError& error) {
         err << errorLine(std::string(optionName) + ": " + error.what());
         return std::nullopt;
-    }
-    for (const char character : bytes) {
-        const auto byte = static_cast<std::uint8_t>(character);
-        if (isControlByte(byte)) {
-            char code[8];
-            std::snprintf(code, sizeof code, "U+%04X",
-                          static_cast<unsigned>(codePointFromCp1252(byte)));
-            err << errorLine(std::string(optionName) + ": the control character " + code +
-                             " cannot be written in a run program");
-            return std::nullopt;
-        }
     }
     if (bytes.size() > width) {
         err << errorLine(std::string(optionName) + " is " + std::to_string(bytes.size()) +

@@ -1,15 +1,10 @@
-// Accepts only texts whose every character code page 1252 can hold and that a
-// single-line field can show as it will be written.
+// Accepts only texts a run program can store (the core's stored-text rule), so that
+// a field shows exactly what will be written.
 #pragma once
 
 #include <QValidator>
 
 namespace xolrc {
-
-// True for a character the fields take: one with a byte in code page 1252 that is
-// not a control character (C0, DEL or C1). A field would show a control character
-// as a space while the run program got the control byte.
-bool isFieldCharacter(char32_t codePoint);
 
 // A field's validator. Any edit whose result holds a refused character is undone
 // whole: a paste that mixes good and refused characters inserts nothing, so what

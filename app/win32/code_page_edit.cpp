@@ -1,4 +1,4 @@
-// The edit subclass that filters WM_CHAR and WM_PASTE by the ANSI code page.
+// The edit subclass that filters WM_CHAR and WM_PASTE by the stored-text rule.
 #include "code_page_edit.h"
 
 #include <commctrl.h>
@@ -62,12 +62,11 @@ bool refuses(HWND edit, UINT message, WPARAM wParam) {
     switch (message) {
         case WM_CHAR:
         case WM_IME_CHAR: {
-            const wchar_t character = static_cast<wchar_t>(wParam);
-            return !ansiCodePageHolds(std::wstring_view(&character, 1));
+            return !acceptsTypedCharacter(static_cast<wchar_t>(wParam));
         }
         case WM_PASTE: {
             const std::optional<std::wstring> text = textToBePasted(edit);
-            return text && !ansiCodePageHolds(*text);
+            return text && !isStorableText(*text);
         }
         default:
             return false;
