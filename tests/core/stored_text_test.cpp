@@ -3,6 +3,7 @@
 // West) and one for 1251 (Windows with a Cyrillic code page), each run where it applies.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -111,6 +112,11 @@ struct CodePageRow {
 class StoredTextInCodePage : public ::testing::TestWithParam<CodePageRow> {
 protected:
     void SetUp() override {
+        // A run meant for another code page must not pass by skipping its rows.
+        if (const char* expected = std::getenv("XOLRC_EXPECT_CODE_PAGE")) {
+            ASSERT_EQ(std::to_string(storedCodePageNumber()), expected)
+                << "the stored code page is not the one this run is for (is the locale missing?)";
+        }
         if (storedCodePageNumber() != GetParam().codePage) {
             GTEST_SKIP() << "for code page " << GetParam().codePage << "; this system stores in "
                          << storedCodePageNumber();
