@@ -14,10 +14,6 @@ bool isStorableText(std::wstring_view text) {
     return utf8 && canBeStored(*utf8);
 }
 
-bool acceptsTypedCharacter(wchar_t character) {
-    return character < L' ' || isStorableText(std::wstring_view(&character, 1));
-}
-
 std::string storedTextFromWide(std::wstring_view text) {
     const std::optional<std::string> utf8 = utf8FromWide(text);
     if (!utf8) {

@@ -123,7 +123,8 @@ TEST_F(StoredTextEndToEnd, CliCreateAndShow) {
 
     const test::ProcessRun show = runCli({"show", file});
     EXPECT_EQ(show.exitCode, cli::kExitSuccess) << show.err;
-    EXPECT_EQ(shownLines(show.out), "program: " + kProgramUtf8 + "\ncmdline: " + kCmdLineUtf8 + "\n");
+    EXPECT_EQ(shownLines(show.out),
+              "program: " + kProgramUtf8 + "\ncmdline: " + kCmdLineUtf8 + "\n");
 }
 
 TEST_F(StoredTextEndToEnd, WindowWritesWhatTheCliWrites) {
@@ -132,6 +133,9 @@ TEST_F(StoredTextEndToEnd, WindowWritesWhatTheCliWrites) {
     }
     win32::ApplicationWindow application(::GetModuleHandleW(nullptr));
     TForm1 form(application);
+    // Editing keys arrive as control characters and still work.
+    typeInto(form.edtProgram.handle, L"x\b");
+    ASSERT_EQ(test::textOf(form.edtProgram.handle), L"") << "Backspace took effect";
     typeInto(form.edtProgram.handle, kProgram);
     ASSERT_TRUE(pasteInto(form.edtCmdLine.handle, kCmdLine)) << "no clipboard";
     if (!cyrillicCodePage()) {
@@ -171,7 +175,8 @@ TEST_F(StoredTextEndToEnd, WindowWritesWhatTheCliWrites) {
               test::filledRunProgram(runTemplate(), kProgram1251, kCmdLine1251));
 
     const test::ProcessRun show = runCli({"show", test::utf8Path(windowFile)});
-    EXPECT_EQ(shownLines(show.out), "program: " + kProgramUtf8 + "\ncmdline: " + kCmdLineUtf8 + "\n");
+    EXPECT_EQ(shownLines(show.out),
+              "program: " + kProgramUtf8 + "\ncmdline: " + kCmdLineUtf8 + "\n");
 }
 
 }  // namespace

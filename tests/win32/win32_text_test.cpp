@@ -9,6 +9,7 @@
 
 #include "ansi_text.h"
 #include "code_page.h"
+#include "code_page_edit.h"
 #include "named_rows.h"
 #include "save_dialog.h"
 #include "win32_text.h"
@@ -60,18 +61,17 @@ INSTANTIATE_TEST_SUITE_P(
                               std::nullopt}),
     test::RowName{});
 
-// What the edit takes as typed: editing keys pass (Backspace, Ctrl+V, Enter, Esc), text
-// only when it can be stored, whatever the code page.
-TEST(TypedCharacter, EditingKeysPassAndTextFollowsTheRule) {
-    for (const wchar_t key : {L'\b', L'\x01', L'\x03', L'\x16', L'\x18', L'\x1a', L'\r', L'\x1b'}) {
-        EXPECT_TRUE(win32::acceptsTypedCharacter(key)) << static_cast<int>(key);
-    }
-    EXPECT_TRUE(win32::acceptsTypedCharacter(L'a'));
-    EXPECT_FALSE(win32::acceptsTypedCharacter(L'\x7f')) << "Ctrl+Backspace would insert DEL";
-    EXPECT_FALSE(win32::acceptsTypedCharacter(L'\x85'));
-    EXPECT_FALSE(win32::acceptsTypedCharacter(static_cast<wchar_t>(0xD83D))) << "half a pair";
-    EXPECT_EQ(win32::acceptsTypedCharacter(L'\u0416'), ::GetACP() == 1251);
-    EXPECT_EQ(win32::acceptsTypedCharacter(L'\u00e9'), ::GetACP() == 1252);
+// The fields' one check, whatever the code page: a control character is refused (as
+// pasted text), a letter as the system's code page has it, and a half pair alone.
+TEST(FieldCheck, FollowsTheStoredTextRule) {
+    EXPECT_TRUE(win32::fieldHolds(L"a"));
+    EXPECT_FALSE(win32::fieldHolds(L"\t"));
+    EXPECT_FALSE(win32::fieldHolds(L"\x7f"));
+    EXPECT_FALSE(win32::fieldHolds(L"\x85"));
+    EXPECT_FALSE(win32::fieldHolds(std::wstring(1, static_cast<wchar_t>(0xD83D))));
+    EXPECT_EQ(win32::fieldHolds(L"\u0416"), ::GetACP() == 1251);
+    EXPECT_EQ(win32::fieldHolds(L"\u00e9"), ::GetACP() == 1252);
+    EXPECT_EQ(win32::firstRefusedCharacter(L"ab\tc\u4e2d"), U'\t');
 }
 
 TEST(WideText, RoundTripsAndRefusesWhatIsNotValid) {
