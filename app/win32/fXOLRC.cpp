@@ -2,6 +2,7 @@
 // click.
 #include "fXOLRC.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <stdexcept>
@@ -153,6 +154,16 @@ void TForm1::btnCreatePgmClick() {
     clickFlow_.run(ui);
 }
 
+// A refusal tip points at its field; once the window moves or is left it would point at
+// nothing.
+void TForm1::hideRefusalTips() {
+    for (const HWND edit : {edtProgram.handle, edtCmdLine.handle}) {
+        if (edit != nullptr) {
+            ::SendMessageW(edit, EM_HIDEBALLOONTIP, 0, 0);
+        }
+    }
+}
+
 void TForm1::restoreFocus() {
     const HWND window = handle();
     ::SetFocus(canTakeFocus(window, lastFocus_) ? lastFocus_ : edtProgram.handle);
@@ -202,8 +213,13 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_COMMAND:
             return handleCommand(wParam, lParam);
+        case WM_MOVE:
+        case WM_SIZE:
+            hideRefusalTips();
+            return ::DefWindowProcW(window, message, wParam, lParam);
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
+                hideRefusalTips();
                 const HWND focus = ::GetFocus();
                 if (focus != nullptr && ::IsChild(window, focus)) {
                     lastFocus_ = focus;
