@@ -132,7 +132,8 @@ void CodePageField::reportRefusal(RefusedEntry entry) {
 
 void CodePageField::showHint(char32_t refused, RefusedEntry entry) {
     // Just below the field's left end, where the eye is; the next key hides it.
-    QToolTip::showText(mapToGlobal(QPoint(0, height())), refusalHint(refused, entry), this);
+    const RefusalHint hint = refusalHint(refused, entry == RefusedEntry::pasted);
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), QString::fromStdString(hint.text), this);
 }
 
 }  // namespace xolrc

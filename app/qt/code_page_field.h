@@ -8,7 +8,9 @@
 namespace xolrc {
 
 class CodePageValidator;
-enum class RefusedEntry;
+
+// How a refused character came.
+enum class RefusedEntry { typed, pasted };
 
 class CodePageField final : public QLineEdit {
     Q_OBJECT

@@ -140,33 +140,33 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         CodePageCase{"TypedLatin1AndEuro", Entry::typed, QStringLiteral(u"\u00e9\u20ac\u0178"),
                      nullptr},
-        CodePageCase{"PastedLatin1AndEuro", Entry::pasted,
-                     QStringLiteral(u"C:\\Caf\u00e9 \u201cx\u201d"), nullptr},
+        CodePageCase{"PastedLatin1AndEuro", Entry::pasted, QStringLiteral(u"C:\\Caf\u00e9 \"x\""),
+                     nullptr},
         CodePageCase{"TypedGreek", Entry::typed, QStringLiteral(u"\u03a9"),
-                     "A run program cannot hold the character \u201c\u03a9\u201d (U+03A9)."},
+                     "A run program cannot hold the character \"\u03a9\" (U+03A9)."},
         CodePageCase{"PastedMixOfGoodAndGreek", Entry::pasted, QStringLiteral(u"cd\u03a9ef"),
                      "Nothing was pasted: a run program cannot hold the character "
-                     "\u201c\u03a9\u201d (U+03A9)."},
+                     "\"\u03a9\" (U+03A9)."},
         CodePageCase{"PastedOutsideTheBasicPlane", Entry::pasted, QStringLiteral(u"cd\U0001F600"),
                      "Nothing was pasted: a run program cannot hold the character "
-                     "\u201c\U0001F600\u201d (U+1F600)."},
+                     "\"\U0001F600\" (U+1F600)."},
         CodePageCase{"TypedOutsideTheBasicPlane", Entry::typed, QStringLiteral(u"\U0001F600"),
-                     "A run program cannot hold the character \u201c\U0001F600\u201d (U+1F600)."},
+                     "A run program cannot hold the character \"\U0001F600\" (U+1F600)."},
         CodePageCase{"PastedLineBreak", Entry::pasted, QStringLiteral("cd\nef"),
-                     "Nothing was pasted: a run program cannot hold the control character "
+                     "Nothing was pasted: a run program cannot hold the character "
                      "U+000A."},
         CodePageCase{"PastedTab", Entry::pasted, QStringLiteral("cd\tef"),
-                     "Nothing was pasted: a run program cannot hold the control character "
+                     "Nothing was pasted: a run program cannot hold the character "
                      "U+0009."},
         CodePageCase{"PastedUndefinedByte81", Entry::pasted, QStringLiteral(u"cd\u0081"),
-                     "Nothing was pasted: a run program cannot hold the control character "
+                     "Nothing was pasted: a run program cannot hold the character "
                      "U+0081."},
         // Past the limit the paste would be cut before the refused character; it is
         // refused all the same.
         CodePageCase{"PastedRefusedPastTheLimit", Entry::pasted,
                      QString(90, QLatin1Char('x')) + QStringLiteral(u"\u03a9"),
                      "Nothing was pasted: a run program cannot hold the character "
-                     "\u201c\u03a9\u201d (U+03A9)."}),
+                     "\"\u03a9\" (U+03A9)."}),
     RowName{});
 
 TEST_F(FieldTest, ContextMenuPasteIsCheckedLikeCtrlV) {
@@ -196,7 +196,7 @@ TEST_F(FieldTest, ContextMenuPasteIsCheckedLikeCtrlV) {
     EXPECT_EQ(edit->text(), "ab");
     EXPECT_TRUE(QTest::qWaitFor([] { return visibleToolTipWindow() != nullptr; }));
     EXPECT_EQ(hintAt(*edit),
-              "Nothing was pasted: a run program cannot hold the character \u201c\u03a9\u201d "
+              "Nothing was pasted: a run program cannot hold the character \"\u03a9\" "
               "(U+03A9).");
 }
 
