@@ -64,11 +64,6 @@ HANDLE inheritableFile(const std::filesystem::path& path) {
                          FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-std::string readText(const std::filesystem::path& path) {
-    const Bytes bytes = readFileBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
 }  // namespace
 
 ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
@@ -111,8 +106,8 @@ ProcessRun runProgram(const std::string& program, const std::vector<std::string>
         ::GetExitCodeProcess(process.hProcess, &exitCode);
         run.exitCode = static_cast<int>(exitCode);
     }
-    run.out = readText(outPath);
-    run.err = readText(errPath);
+    run.out = readFileText(outPath);
+    run.err = readFileText(errPath);
     return run;
 }
 
