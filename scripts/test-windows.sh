@@ -97,8 +97,7 @@ suite_seconds=$(($(date +%s) - suite_started))
 if $screenshot; then
   step "Taking docs/screenshot-wine.png"
   work=$(mktemp -d)
-  "$build/wine-run" "$build/tests/win32/xolrc_window_driver.exe" --pose \
-    "$repo/$build/app/win32/XOLRC.exe" "$work/ready" "$work/done" &
+  "$build/wine-run" "$build/tests/win32/xolrc_window_pose.exe" "$work/ready" "$work/done" &
   pose_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$work/ready" ] && break

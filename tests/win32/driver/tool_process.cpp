@@ -17,7 +17,7 @@ ToolProcess::ToolProcess(const std::wstring& program, WORD showCommand) {
         ::CloseHandle(info.hThread);
         process_ = info.hProcess;
         processId_ = info.dwProcessId;
-        ::WaitForInputIdle(process_, 10000);
+        waitForInputIdle();
     }
 }
 
@@ -57,6 +57,10 @@ bool ToolProcess::findWindows(int timeoutMs) {
         applicationWindow_ = ::GetWindow(mainWindow_, GW_OWNER);
     }
     return found;
+}
+
+bool ToolProcess::waitForInputIdle(int timeoutMs) const {
+    return process_ != nullptr && ::WaitForInputIdle(process_, static_cast<DWORD>(timeoutMs)) == 0;
 }
 
 bool ToolProcess::waitForExit(int timeoutMs, DWORD& exitCode) {

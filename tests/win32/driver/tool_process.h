@@ -25,6 +25,8 @@ public:
     HWND mainWindow() const { return mainWindow_; }
     HWND applicationWindow() const { return applicationWindow_; }
 
+    // True once the tool waits for input with none pending (it has finished starting).
+    bool waitForInputIdle(int timeoutMs = 10000) const;
     // The exit code once the process has ended within the time, or nothing.
     bool waitForExit(int timeoutMs, DWORD& exitCode);
 

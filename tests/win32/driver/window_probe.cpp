@@ -9,6 +9,7 @@ namespace xolrc::driver {
 namespace {
 
 constexpr UINT kSendTimeoutMs = 5000;
+constexpr std::size_t kLongestText = 1 << 16;
 
 LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
@@ -43,17 +44,23 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     }
 }
 
-void pause(int ms) {
-    waitUntil([] { return false; }, ms);
+bool haveDisplay() {
+    wchar_t display[256] = {};
+    return ::GetEnvironmentVariableW(L"DISPLAY", display, 256) != 0;
 }
 
 std::wstring textOf(HWND window) {
-    const auto length = static_cast<std::size_t>(sendTo(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    const auto copied = static_cast<std::size_t>(
-        sendTo(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-    text.resize(std::min(copied, length));
-    return text;
+    // The text may grow between the two messages: a full buffer is read again, larger.
+    std::size_t capacity = static_cast<std::size_t>(sendTo(window, WM_GETTEXTLENGTH, 0, 0)) + 2;
+    for (;; capacity *= 2) {
+        std::wstring text(capacity, L'\0');
+        const auto copied = static_cast<std::size_t>(
+            sendTo(window, WM_GETTEXT, capacity, reinterpret_cast<LPARAM>(text.data())));
+        if (copied + 1 < capacity || capacity > kLongestText) {
+            text.resize(std::min(copied, capacity - 1));
+            return text;
+        }
+    }
 }
 
 std::wstring classOf(HWND window) {
@@ -66,6 +73,11 @@ RECT frameOf(HWND window) {
     RECT frame{};
     ::GetWindowRect(window, &frame);
     return frame;
+}
+
+std::string rectText(const RECT& rect) {
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + " " +
+           std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top);
 }
 
 RECT placeInParent(HWND child) {

@@ -10,14 +10,17 @@
 
 namespace xolrc::driver {
 
-// Runs the driver's own messages while it waits; true once the condition holds.
+// True when an X display is there for Wine to show windows on.
+bool haveDisplay();
+
+// Runs the caller's own messages while it waits; true once the condition holds.
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 5000);
-// Lets the tool work for a while, for checks that something does not happen.
-void pause(int ms);
 
 std::wstring textOf(HWND window);
 std::wstring classOf(HWND window);
 RECT frameOf(HWND window);
+// "left,top widthxheight", for comparing places in a test.
+std::string rectText(const RECT& rect);
 // The child's rectangle in its parent's client coordinates.
 RECT placeInParent(HWND child);
 DWORD styleOf(HWND window);

@@ -1,0 +1,191 @@
+// XOLRC.exe's button as a user presses it: the real save dialog (its settings, its place,
+// the name it offers next), the run program written for the fields' texts, a cancelled
+// dialog, and the error box for a file that cannot be created.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "ansi_letters.h"
+#include "file_bytes.h"
+#include "named_rows.h"
+#include "run_program_bytes.h"
+#include "run_template.h"
+#include "temp_dir.h"
+#include "tool_fixture.h"
+#include "window_probe.h"
+
+namespace xolrc::driver {
+namespace {
+
+class SaveFlow : public ToolWindowTest {
+protected:
+    // Brings the focus to the button and presses key there; the save dialog that opens.
+    HWND openSaveDialogWith(WORD key) {
+        EXPECT_TRUE(tool().tabToButton()) << tool().describeFocus();
+        // The focused push button is drawn as the default one, for as long as it has the focus.
+        EXPECT_TRUE(waitUntil([&] {
+            return (styleOf(form().btnCreatePgm) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+        })) << styleOf(form().btnCreatePgm);
+        pressKey(key);
+        const HWND dialog = tool().waitForSaveDialog();
+        EXPECT_NE(dialog, nullptr) << "the save dialog does not open";
+        return dialog;
+    }
+
+    // Confirms the name and waits until the click has been handled: the focus is back on the
+    // button and the window takes the next key.
+    void saveAs(HWND dialog, const std::wstring& name) {
+        ASSERT_TRUE(tool().answerSaveDialog(dialog, name)) << "the dialog stays open";
+        EXPECT_TRUE(tool().focusBecomes(form().btnCreatePgm)) << tool().describeFocus();
+        EXPECT_TRUE(tool().tabOnward()) << tool().describeFocus();
+    }
+
+    // The name the dialog offers, checked against the last confirmed path. Wine's dialog shows
+    // only the file's name, in the last path's folder, where Windows shows the whole path.
+    static void expectOffered(HWND dialog, const std::filesystem::path& last) {
+        const std::wstring offered = textOf(ToolSession::nameFieldOf(dialog));
+        EXPECT_TRUE(offered == last.wstring() || offered == last.filename().wstring())
+            << shown(offered) << " offered after " << shown(last.wstring());
+    }
+
+    test::TempDir folder_;
+};
+
+TEST_F(SaveFlow, SpaceOnTheButtonWritesTheFieldsThroughTheDialog) {
+    const std::wstring programText = L"NOTEPAD.EXE" + std::wstring(1, heldLetter());
+    const std::wstring cmdLineText = L"/S C:\\Temp\\a b.txt \"quoted\"";
+    ASSERT_TRUE(tool().focusBecomes(form().edtProgram));
+    typeText(programText);
+    pressKey(VK_TAB);
+    typeText(cmdLineText);
+    ASSERT_TRUE(tool().textBecomes(form().edtCmdLine, cmdLineText));
+    ASSERT_EQ(textOf(form().edtProgram), programText);
+
+    const HWND dialog = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(::IsWindowEnabled(form().window)) << "the window takes input under the dialog";
+    ASSERT_NE(ToolSession::nameFieldOf(dialog), nullptr);
+    EXPECT_EQ(textOf(ToolSession::nameFieldOf(dialog)), L"") << "the first dialog offers a name";
+    EXPECT_EQ(textOf(ToolSession::typeFieldOf(dialog)), L"*.RUN");
+
+    // Placed once it has its size: on the main window's monitor, centred across, a third of
+    // the way down.
+    MONITORINFO monitor{};
+    monitor.cbSize = sizeof monitor;
+    ::GetMonitorInfoW(::MonitorFromWindow(form().window, MONITOR_DEFAULTTONEAREST), &monitor);
+    const RECT& area = monitor.rcMonitor;
+    RECT frame{};
+    EXPECT_TRUE(waitUntil([&] {
+        frame = frameOf(dialog);
+        return frame.left ==
+                   area.left + (area.right - area.left - (frame.right - frame.left)) / 2 &&
+               frame.top == area.top + (area.bottom - area.top - (frame.bottom - frame.top)) / 3;
+    })) << rectText(frame)
+        << " on " << rectText(area);
+
+    saveAs(dialog, folder_.file("first").wstring());
+    const std::filesystem::path written = folder_.file("first.RUN");
+    ASSERT_TRUE(std::filesystem::exists(written)) << "a name without extension gets .RUN";
+    EXPECT_EQ(test::readFileBytes(written),
+              test::filledRunProgram(runTemplate(), ansi(programText), ansi(cmdLineText)))
+        << "the run program holds the fields' texts in the ANSI code page";
+    EXPECT_TRUE(tool().showsOnlyItsWindows()) << "a successful click shows a message";
+    EXPECT_NE(::IsWindowEnabled(form().window), 0);
+}
+
+TEST_F(SaveFlow, TheNextDialogOffersTheLastPathAndATypedExtensionStays) {
+    const HWND first = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(first, nullptr);
+    saveAs(first, folder_.file("first").wstring());
+
+    const HWND again = openSaveDialogWith(VK_RETURN);
+    ASSERT_NE(again, nullptr);
+    expectOffered(again, folder_.file("first.RUN"));
+    saveAs(again, folder_.file("second.txt").wstring());
+    EXPECT_TRUE(std::filesystem::exists(folder_.file("second.txt")));
+    EXPECT_FALSE(std::filesystem::exists(folder_.file("second.txt.RUN")));
+}
+
+TEST_F(SaveFlow, ACancelledDialogWritesAndShowsNothing) {
+    const HWND dialog = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(dialog, nullptr);
+    const std::wstring typed = folder_.file("typed.RUN").wstring();
+    ::SendMessageW(ToolSession::nameFieldOf(dialog), WM_SETTEXT, 0,
+                   reinterpret_cast<LPARAM>(typed.c_str()));
+    ASSERT_TRUE(tool().pressDialogButton(dialog, IDCANCEL));
+    EXPECT_TRUE(tool().focusBecomes(form().btnCreatePgm)) << tool().describeFocus();
+    EXPECT_TRUE(tool().tabOnward()) << tool().describeFocus();
+    EXPECT_TRUE(tool().showsOnlyItsWindows()) << "a cancelled dialog shows a message";
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path())) << "a cancelled dialog wrote a file";
+}
+
+// A file another program holds with no sharing, for as long as the object lives.
+class HeldFile {
+public:
+    explicit HeldFile(const std::filesystem::path& path)
+        : handle_(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() {
+        if (held()) {
+            ::CloseHandle(handle_);
+        }
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
+
+struct Unwritable {
+    const char* name;
+    bool held;  // a held file, else a file in a missing folder
+};
+using test::PrintTo;
+
+class FileError : public SaveFlow, public ::testing::WithParamInterface<Unwritable> {};
+
+TEST_P(FileError, ShowsTheErrorBoxAndTheNextDialogOffersThePathAgain) {
+    const bool held = GetParam().held;
+    const std::filesystem::path path =
+        held ? folder_.file("held.RUN") : folder_.path() / "missing" / "x.RUN";
+    std::optional<HeldFile> holder;
+    if (held) {
+        holder.emplace(path);
+        ASSERT_TRUE(holder->held());
+    }
+
+    const HWND dialog = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_TRUE(tool().answerSaveDialog(dialog, path.wstring()));
+    const HWND box = tool().waitForErrorBox();
+    ASSERT_NE(box, nullptr) << "no error box owned by the application window";
+    EXPECT_EQ(textOf(box), L"XOL Run Create");
+    EXPECT_EQ(staticTextOf(box), L"Cannot create file " + path.wstring() + L".");
+    EXPECT_TRUE(hasIcon(box));
+    EXPECT_FALSE(::IsWindowEnabled(form().window)) << "the window takes input under the box";
+    ASSERT_TRUE(tool().pressDialogButton(box, IDOK));
+    EXPECT_TRUE(waitUntil([&] { return ::IsWindowEnabled(form().window) != 0; }));
+    EXPECT_TRUE(tool().focusBecomes(form().btnCreatePgm)) << tool().describeFocus();
+    EXPECT_FALSE(std::filesystem::exists(folder_.path() / "missing"))
+        << "the missing folder was created";
+
+    const HWND again = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(again, nullptr);
+    expectOffered(again, path);
+    EXPECT_TRUE(tool().pressDialogButton(again, IDCANCEL));
+}
+
+INSTANTIATE_TEST_SUITE_P(, FileError,
+                         ::testing::Values(Unwritable{"HeldFile", true},
+                                           Unwritable{"MissingFolder", false}),
+                         test::RowName());
+
+}  // namespace
+}  // namespace xolrc::driver
