@@ -148,6 +148,7 @@ private:
 // the scan would still find both placeholders in it.
 TEST(GeneratorChangedFile, FileChangedBetweenTheStepsIsRefusedAndLeftAlone) {
     const std::string runTemplate = "ab" + P(40) + "x" + C(80);
+    const Bytes filledByAnotherRun = filled(runTemplate, 2, 43);
     const struct {
         const char* name;
         std::string left;  // what the other program leaves in the file
@@ -156,7 +157,7 @@ TEST(GeneratorChangedFile, FileChangedBetweenTheStepsIsRefusedAndLeftAlone) {
         {"cut", runTemplate.substr(0, 50)},
         {"emptied", ""},
         {"filled by another run",
-         std::string(filled(runTemplate, 2, 43).begin(), filled(runTemplate, 2, 43).end())},
+         std::string(filledByAnotherRun.begin(), filledByAnotherRun.end())},
         {"one byte changed", "aB" + P(40) + "x" + C(80)},
     };
     for (const auto& c : cases) {
