@@ -119,6 +119,38 @@ TEST_F(ShownWindow, StandsAtItsDesignedPlaceAndSize) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(600, 300); }));
 }
 
+// At any scale factor (QT_SCALE_FACTOR; a second run of this test sets it to 2) every
+// text has the room it needs and every control lies inside the window.
+TEST_F(ShownWindow, ClipsNothingAtItsScaleFactor) {
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    if (!scale.isEmpty()) {
+        EXPECT_DOUBLE_EQ(form.devicePixelRatioF(), scale.toDouble()) << "the scale took effect";
+    }
+    const QImage picture = form.grab().toImage();
+    EXPECT_EQ(picture.size(), form.size() * form.devicePixelRatioF());
+
+    for (const QLabel* label : {form.lblProgram, form.lblCmdLine, form.Label1}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+        EXPECT_GE(label->height(), metrics.height());
+    }
+    for (const QWidget* control : {static_cast<const QWidget*>(form.edtProgram),
+                                   static_cast<const QWidget*>(form.edtCmdLine),
+                                   static_cast<const QWidget*>(form.btnCreatePgm)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        // The smallest size the style gives the control with its text and frame.
+        EXPECT_LE(control->minimumSizeHint().height(), control->height());
+        EXPECT_LE(control->minimumSizeHint().width(), control->width());
+    }
+    const QFontMetrics buttonMetrics(form.btnCreatePgm->font());
+    EXPECT_LT(buttonMetrics.horizontalAdvance(form.btnCreatePgm->text()),
+              form.btnCreatePgm->width() - 8);
+    for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(form.rect().contains(child->geometry())) << child->objectName().toStdString();
+    }
+}
+
 TEST(WindowDesign, UsesTheDesignedFontsAtTheirPixelSizes) {
     const TForm1 form;
     const std::array<std::pair<const QWidget*, int>, 6> pixelSizes = {{
