@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -187,6 +189,30 @@ TEST(WindowDesign, PaintsItsBackgroundInTheButtonFaceColour) {
         EXPECT_EQ(form.lblProgram->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
     }
     QApplication::setPalette(systemPalette);
+}
+
+// What docks go by to show the window as "XOL Run Create" and group the tool's windows:
+// the desktop entry's file name, its name and StartupWMClass, and the window class.
+TEST_F(ShownWindow, DocksFindItsDesktopEntry) {
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "xolrc");
+    QFile entry(QStringLiteral(XOLRC_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Name=XOL Run Create")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("StartupWMClass=xolrc")));
+    EXPECT_TRUE(
+        QString::fromLatin1(XOLRC_DESKTOP_ENTRY).endsWith(QStringLiteral("/xolrc.desktop")));
+
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return;  // WM_CLASS is X11's
+    }
+    // The instance is the entry's, though this program's file is not named xolrc.
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(form.winId()), QStringLiteral("WM_CLASS")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    EXPECT_EQ(QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed(),
+              QStringLiteral("WM_CLASS(STRING) = \"xolrc\", \"XOL Run Create\""));
 }
 
 TEST(WindowDesign, CarriesThe32By32IconIn256Colours) {
