@@ -10,6 +10,7 @@ linux_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
+  at-spi2-core python3-pyatspi dbus-daemon
 )
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
 # the icons' renderer, the Debian package's tools and the Windows installer's compiler.
