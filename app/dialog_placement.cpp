@@ -1,4 +1,4 @@
-// The save dialog's placement rule.
+// The placement rules of the save dialog and the plain message box.
 #include "dialog_placement.h"
 
 namespace xolrc {
@@ -6,6 +6,11 @@ namespace xolrc {
 ScreenPoint saveDialogPosition(const ScreenRect& monitor, int dialogWidth, int dialogHeight) {
     return {monitor.left + (monitor.width - dialogWidth) / 2,
             monitor.top + (monitor.height - dialogHeight) / 3};
+}
+
+ScreenPoint plainMessageBoxPosition(const ScreenRect& monitor, int boxWidth, int boxHeight) {
+    return {monitor.left + (monitor.width - boxWidth) / 2,
+            monitor.top + (monitor.height - boxHeight) / 2};
 }
 
 }  // namespace xolrc

@@ -1,5 +1,6 @@
-// Where the save dialog goes when it opens: on the main window's monitor, centred
-// across and a third of the way down the free height.
+// Where the two dialogs go when they open, by their outer frames: the save dialog on the
+// main window's monitor, centred across and a third of the way down the free height; the
+// plain message box centred on its monitor.
 #pragma once
 
 namespace xolrc {
@@ -9,6 +10,7 @@ struct ScreenRect {
     int top = 0;
     int width = 0;
     int height = 0;
+    bool operator==(const ScreenRect&) const = default;
 };
 
 struct ScreenPoint {
@@ -17,8 +19,12 @@ struct ScreenPoint {
     bool operator==(const ScreenPoint&) const = default;
 };
 
-// Top-left corner for a dialog of the given size; whole pixels, the halves and
-// thirds rounded toward zero.
+// Top-left corner of the save dialog's outer frame of the given size; whole pixels, the
+// halves and thirds rounded toward zero.
 ScreenPoint saveDialogPosition(const ScreenRect& monitor, int dialogWidth, int dialogHeight);
+
+// Top-left corner of the plain message box's outer frame of the given size, centred on the
+// monitor; the halves rounded toward zero.
+ScreenPoint plainMessageBoxPosition(const ScreenRect& monitor, int boxWidth, int boxHeight);
 
 }  // namespace xolrc

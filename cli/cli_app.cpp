@@ -2,16 +2,22 @@
 #include "cli_app.h"
 
 #include <CLI/CLI.hpp>
+#include <cerrno>
 #include <cstdio>
 #include <exception>
+#include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
+#include <system_error>
+#include <vector>
 
 #include "code_page.h"
 #include "exit_codes.h"
 #include "run_generator.h"
 #include "run_program_reader.h"
 #include "stored_text.h"
+#include "terminal_text.h"
 #include "xolrc_version.h"
 
 namespace xolrc::cli {
@@ -23,30 +29,78 @@ constexpr const char* kToolDescription =
     "Writes and reads run programs for the VEQ run-time: copies of the built-in\n"
     "3,773-byte template with a program name and a command line filled in.";
 
+// Every line of the help stays within 80 columns.
 constexpr const char* kToolFooter =
     "Exit codes:\n"
     "  0   done\n"
-    "  1   create: the template lacks a placeholder; show: the file is no run program\n"
+    "  1   create: the template lacks a placeholder;\n"
+    "      show: the file is no run program\n"
     "  2   a file cannot be created, opened, read or written\n"
     "  64  bad options, or a text a run program cannot hold\n"
-    "  70  internal error";
+    "  70  internal error\n"
+    "  74  what was printed could not be written to standard output";
 
+// The first line of each command's description is its summary in the list of commands.
 constexpr const char* kCreateDescription =
-    "Writes the run program FILE: the template with the program (-p) and the\n"
-    "command line (-c), each filled out with spaces to its width. Texts are taken\n"
-    "as UTF-8 and stored in code page 1252; a character the code page cannot hold,\n"
-    "a control character or a text over its width is refused, and then nothing is\n"
-    "written. An existing FILE is replaced.";
+    "Write the run program FILE.\n"
+    "The template with the program (-p) and the command line (-c), each filled out\n"
+    "with spaces to its width; a text not given is empty. Texts are taken as UTF-8\n"
+    "and stored in code page 1252; a character the code page cannot hold, a control\n"
+    "character or a text over its width is refused, and then nothing is written.\n"
+    "An existing FILE is replaced. A run that is stopped before its end can leave\n"
+    "FILE empty, as the bare template, or with the command line filled in only.";
 
 constexpr const char* kShowDescription =
-    "Prints the texts stored in the run program FILE, as UTF-8, on two lines:\n"
+    "Print the texts a run program holds.\n"
+    "The texts stored in the run program FILE, as UTF-8, on two lines:\n"
     "  program: <program name>\n"
     "  cmdline: <command line>\n"
     "Trailing fill spaces are removed; control characters are shown as \\xHH.\n"
-    "A file that is not a run program of the built-in template is refused.";
+    "A file that is not a run program of the built-in template is refused. A\n"
+    "placeholder that still holds all its letters is printed as it is, with a note\n"
+    "on stderr that the run which wrote FILE may have been stopped.";
 
+// One line for stderr; what comes from outside (file names, arguments) is escaped.
 std::string errorLine(const std::string& message) {
-    return std::string(kToolName) + ": " + message + "\n";
+    return std::string(kToolName) + ": " + escapedForTerminal(message) + "\n";
+}
+
+// The file error's text with the system's reason after it, when there is one.
+std::string fileErrorText(const std::string& message, const std::string& systemReason) {
+    return systemReason.empty() ? message : message + ": " + systemReason;
+}
+
+// Lists each command by the first line of its description, so that the list keeps to
+// the help's width; a command's own help shows the whole description.
+class HelpFormatter final : public CLI::Formatter {
+public:
+    std::string make_subcommand(const CLI::App* sub) const override {
+        const std::string& description = sub->get_description();
+        std::stringstream line;
+        CLI::detail::format_help(line, sub->get_display_name(true),
+                                 description.substr(0, description.find('\n')), get_column_width());
+        return line.str();
+    }
+};
+
+// CLI11 reads "--name=" as a long option that still lacks its value and takes the next
+// argument for it. An empty text after "=" is what was written, so it is handed on as an
+// empty argument of its own. Arguments after "--" are left alone.
+std::vector<std::string> withEmptyValuesSpelledOut(int argc, const char* const* argv) {
+    std::vector<std::string> arguments;
+    bool optionsEnded = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string argument = argv[i];
+        optionsEnded = optionsEnded || argument == "--";
+        if (!optionsEnded && i > 0 && argument.size() > 3 && argument.starts_with("--") &&
+            argument.find('=') == argument.size() - 1) {
+            arguments.push_back(argument.substr(0, argument.size() - 1));
+            arguments.emplace_back();
+        } else {
+            arguments.push_back(argument);
+        }
+    }
+    return arguments;
 }
 
 struct CreateRequest {
@@ -86,7 +140,7 @@ std::optional<std::string> runProgramText(const char* optionName, const std::str
 }
 
 int runCreate(const CreateRequest& request, std::span<const std::uint8_t> createTemplate,
-              std::ostream& err) {
+              FileSystem& fileSystem, std::ostream& err) {
     if (request.output.empty()) {
         err << errorLine("--output: the file name is empty");
         return kExitUsage;
@@ -102,23 +156,43 @@ int runCreate(const CreateRequest& request, std::span<const std::uint8_t> create
         return kExitUsage;
     }
     try {
-        const Outcome outcome = createRunProgram(request.output, *program, *cmdLine, createTemplate,
-                                                 [&err](const std::string& message) {
-                                                     err << message << '\n' << std::flush;
-                                                 });
+        const Outcome outcome = createRunProgram(
+            request.output, *program, *cmdLine, createTemplate,
+            [&err](const std::string& message) { err << message << '\n'
+                                                     << std::flush; },
+            fileSystem);
         return outcome == Outcome::done ? kExitSuccess : kExitPlaceholderNotFound;
     } catch (const FileError& error) {
-        err << errorLine(error.what());
+        err << errorLine(fileErrorText(error.what(), error.systemReason()));
         return kExitFileError;
     }
 }
 
-int runShow(const std::string& file, std::ostream& out, std::ostream& err) {
-    const ReadResult result = readRunProgram(file);
+// A placeholder that still holds its letters: the texts are shown as they are, since a
+// user could have typed them, with a word on what a stopped run leaves.
+void noteUnfilledPlaceholders(const std::string& file, const ReadResult& result,
+                              std::ostream& err) {
+    const auto note = [&](const char* placeholder, std::size_t width, char letter) {
+        err << errorLine("note: the " + std::string(placeholder) + " placeholder of " + file +
+                         " still holds its " + std::to_string(width) + " letters \"" + letter +
+                         "\"; the run that wrote the file may have been stopped before it "
+                         "filled it in");
+    };
+    if (result.cmdLineUnfilled) {
+        note("command-line", kCmdLineWidth, kCmdLineLetter);
+    }
+    if (result.programUnfilled) {
+        note("program", kProgramWidth, kProgramLetter);
+    }
+}
+
+int runShow(const std::string& file, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
+    const ReadResult result = readRunProgram(file, fileSystem);
     switch (result.status) {
         case ReadStatus::ok:
             out << "program: " << displayStoredText(result.storedProgram) << '\n'
                 << "cmdline: " << displayStoredText(result.storedCmdLine) << '\n';
+            noteUnfilledPlaceholders(file, result, err);
             return kExitSuccess;
         case ReadStatus::notARunProgram:
             err << errorLine(result.problem);
@@ -126,14 +200,16 @@ int runShow(const std::string& file, std::ostream& out, std::ostream& err) {
         case ReadStatus::cannotRead:
             break;
     }
-    err << errorLine(result.problem);
+    err << errorLine(fileErrorText(result.problem, result.systemReason));
     return kExitFileError;
 }
 
 int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                std::span<const std::uint8_t> createTemplate) {
+                std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem) {
     CLI::App app(kToolDescription, kToolName);
-    app.set_version_flag("--version", XOLRC_VERSION_STRING, "Print the version and exit");
+    app.formatter(std::make_shared<HelpFormatter>());
+    app.set_version_flag("--version", std::string(kToolName) + " " + XOLRC_VERSION_STRING,
+                         "Print the version and exit");
     app.footer(kToolFooter);
     app.require_subcommand(0, 1);  // one command a run; a second name is a stray argument
     app.failure_message([](const CLI::App*, const CLI::Error& error) {
@@ -142,10 +218,8 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
 
     CreateRequest request;
     CLI::App* create = app.add_subcommand("create", kCreateDescription);
-    create->add_option("-p,--program", request.program,
-                       "Program to run, at most 40 characters (default: empty)");
-    create->add_option("-c,--cmdline", request.cmdLine,
-                       "Its command line, at most 80 characters (default: empty)");
+    create->add_option("-p,--program", request.program, "Program to run, at most 40 characters");
+    create->add_option("-c,--cmdline", request.cmdLine, "Its command line, at most 80 characters");
     create->add_option("-o,--output", request.output, "The run program file to write")
         ->required()
         ->type_name("FILE");
@@ -154,33 +228,59 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
     CLI::App* show = app.add_subcommand("show", kShowDescription);
     show->add_option("FILE", showFile, "The run program to read")->required()->type_name("");
 
+    const std::vector<std::string> arguments = withEmptyValuesSpelledOut(argc, argv);
+    std::vector<const char*> argumentPointers;
+    for (const std::string& argument : arguments) {
+        argumentPointers.push_back(argument.c_str());
+    }
     try {
-        app.parse(argc, argv);
+        app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
     } catch (const CLI::ParseError& error) {
         app.exit(error, out, err);
         return error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess
                                                                                   : kExitUsage;
     }
     if (create->parsed()) {
-        return runCreate(request, createTemplate, err);
+        return runCreate(request, createTemplate, fileSystem, err);
     }
     if (show->parsed()) {
-        return runShow(showFile, out, err);
+        return runShow(showFile, fileSystem, out, err);
     }
     err << app.help();
     return kExitUsage;
 }
 
+// What was printed must have reached standard output: a command whose output is lost
+// has not done its work, whatever it returned.
+int withOutputDelivered(int exitCode, std::ostream& out, std::ostream& err) {
+    errno = 0;
+    out.flush();
+    if (out) {
+        return exitCode;
+    }
+    const int error = errno;
+    err << errorLine(
+        fileErrorText("cannot write to standard output",
+                      error == 0 ? std::string() : std::generic_category().message(error)));
+    return kExitOutputError;
+}
+
 }  // namespace
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           std::span<const std::uint8_t> createTemplate) {
+           std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem) {
+    int exitCode = kExitInternalError;
     try {
-        return parseAndRun(argc, argv, out, err, createTemplate);
+        exitCode = parseAndRun(argc, argv, out, err, createTemplate, fileSystem);
     } catch (const std::exception& error) {
         err << errorLine(error.what());
-        return kExitInternalError;
     }
+    return withOutputDelivered(exitCode, out, err);
+}
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           std::span<const std::uint8_t> createTemplate) {
+    return runCli(argc, argv, out, err, createTemplate, platformFileSystem());
 }
 
 }  // namespace xolrc::cli

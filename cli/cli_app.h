@@ -5,6 +5,7 @@
 #include <ostream>
 #include <span>
 
+#include "file_layer.h"
 #include "run_template.h"
 
 namespace xolrc::cli {
@@ -15,5 +16,9 @@ namespace xolrc::cli {
 // files against the built-in template.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            std::span<const std::uint8_t> createTemplate = runTemplate());
+
+// The same on a given file system (the fuzz targets use one in memory).
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem);
 
 }  // namespace xolrc::cli

@@ -11,6 +11,8 @@ inline constexpr int kExitNotARunProgram = 1;
 inline constexpr int kExitFileError = 2;
 // Bad options, or a text that a run program cannot hold (EX_USAGE of sysexits).
 inline constexpr int kExitUsage = 64;
+// Standard output could not take what the command printed (EX_IOERR of sysexits).
+inline constexpr int kExitOutputError = 74;
 // Anything unforeseen, such as running out of memory (EX_SOFTWARE of sysexits).
 inline constexpr int kExitInternalError = 70;
 

@@ -1,90 +1,75 @@
-// Reading a run program back: length and every byte outside the placeholders must be
-// the template's.
+// Reading a run program back: length and every byte outside the placeholders must be the
+// template's.
 #include "run_program_reader.h"
 
-#include <filesystem>
-#include <fstream>
+#include <array>
 #include <string_view>
-#include <system_error>
-#include <vector>
 
 #include "file_error.h"
+#include "read_fully.h"
+#include "run_generator.h"
 #include "run_template.h"
 #include "run_template_layout.h"
 
 namespace xolrc::cli {
 namespace {
 
-std::filesystem::path pathFromUtf8(const std::string& utf8) {
-    // On Windows a narrow path would be taken in the ANSI code page.
-    return std::filesystem::path(
-        std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
-}
-
-bool insidePlaceholder(std::size_t offset) {
-    using namespace layout;
-    const auto inside = [offset](std::size_t start, std::size_t width) {
-        return offset >= start && offset < start + width;
-    };
-    return inside(kProgramPlaceholderOffset, kProgramPlaceholderWidth) ||
-           inside(kCmdLinePlaceholderOffset, kCmdLinePlaceholderWidth);
-}
-
-ReadResult failure(ReadStatus status, std::string problem) {
+ReadResult failure(ReadStatus status, std::string problem, std::string systemReason = {}) {
     ReadResult result;
     result.status = status;
     result.problem = std::move(problem);
+    result.systemReason = std::move(systemReason);
     return result;
+}
+
+std::string lengthProblem(std::uint64_t length) {
+    const std::string expected = std::to_string(layout::kTemplateSize);
+    if (length > layout::kTemplateSize) {
+        return "it is longer than " + expected + " bytes";
+    }
+    return "it is " + std::to_string(length) + " bytes long, not " + expected;
 }
 
 }  // namespace
 
-ReadResult readRunProgram(const std::string& utf8Path) {
-    const std::filesystem::path path = pathFromUtf8(utf8Path);
-    std::error_code error;
-    // A folder opens for reading on POSIX and only fails on the first read.
-    if (std::filesystem::is_directory(path, error)) {
-        return failure(ReadStatus::cannotRead, cannotOpenFileMessage(utf8Path));
+ReadResult readRunProgram(const std::string& utf8Path, FileSystem& fileSystem) {
+    OpenedFile opened = fileSystem.openForReading(utf8Path);
+    if (!opened.file) {
+        return failure(ReadStatus::cannotRead, cannotOpenFileMessage(utf8Path), opened.problem);
     }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        return failure(ReadStatus::cannotRead, cannotOpenFileMessage(utf8Path));
-    }
-    // One byte more than a run program tells a longer file without reading all of it.
-    const std::span<const std::uint8_t> runTemplateBytes = runTemplate();
-    std::vector<char> bytes(runTemplateBytes.size() + 1);
-    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (file.bad()) {
+    const std::string notARunProgram = utf8Path + " is not a run program (";
+    const std::optional<std::uint64_t> length = opened.file->length();
+    if (!length) {
         return failure(ReadStatus::cannotRead, kStreamReadError);
     }
-    bytes.resize(static_cast<std::size_t>(file.gcount()));
-
-    const std::string notARunProgram = utf8Path + " is not a run program";
-    if (bytes.size() > runTemplateBytes.size()) {
-        return failure(ReadStatus::notARunProgram, notARunProgram + " (it is longer than " +
-                                                       std::to_string(runTemplateBytes.size()) +
-                                                       " bytes)");
+    if (*length != layout::kTemplateSize) {
+        return failure(ReadStatus::notARunProgram, notARunProgram + lengthProblem(*length) + ")");
     }
-    if (bytes.size() < runTemplateBytes.size()) {
-        return failure(ReadStatus::notARunProgram,
-                       notARunProgram + " (it is " + std::to_string(bytes.size()) +
-                           " bytes long, not " + std::to_string(runTemplateBytes.size()) + ")");
+    std::array<std::uint8_t, layout::kTemplateSize> bytes{};
+    const std::optional<std::size_t> count = readFully(*opened.file, bytes);
+    if (!count) {
+        return failure(ReadStatus::cannotRead, kStreamReadError);
     }
+    if (*count != bytes.size()) {  // cut by another program since its length was read
+        return failure(ReadStatus::notARunProgram, notARunProgram + lengthProblem(*count) + ")");
+    }
+    const std::span<const std::uint8_t> runTemplateBytes = runTemplate();
     for (std::size_t offset = 0; offset < bytes.size(); ++offset) {
-        if (!insidePlaceholder(offset) &&
-            static_cast<std::uint8_t>(bytes[offset]) != runTemplateBytes[offset]) {
-            return failure(ReadStatus::notARunProgram, notARunProgram + " (its byte at offset " +
+        if (!layout::insidePlaceholder(offset) && bytes[offset] != runTemplateBytes[offset]) {
+            return failure(ReadStatus::notARunProgram, notARunProgram + "its byte at offset " +
                                                            std::to_string(offset) +
                                                            " differs from the template)");
         }
     }
     ReadResult result;
     result.status = ReadStatus::ok;
-    const std::string_view all(bytes.data(), bytes.size());
+    const std::string_view all(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     result.storedProgram =
         all.substr(layout::kProgramPlaceholderOffset, layout::kProgramPlaceholderWidth);
     result.storedCmdLine =
         all.substr(layout::kCmdLinePlaceholderOffset, layout::kCmdLinePlaceholderWidth);
+    result.programUnfilled = result.storedProgram == std::string(kProgramWidth, kProgramLetter);
+    result.cmdLineUnfilled = result.storedCmdLine == std::string(kCmdLineWidth, kCmdLineLetter);
     return result;
 }
 

@@ -2,9 +2,15 @@
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
-# The posix-thread compilers: the win32-thread ones have no std::mutex, which GoogleTest needs.
-set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-posix)
-set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-posix)
+# The posix-thread compilers by default: the win32-thread ones have no std::mutex, which
+# GoogleTest needs. The released programs use no threads and are built with the win32-thread
+# ones (XOLRC_MINGW_THREADS=win32), whose run-time needs nothing newer than Windows XP.
+if(NOT DEFINED XOLRC_MINGW_THREADS)
+  set(XOLRC_MINGW_THREADS posix)
+endif()
+list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES XOLRC_MINGW_THREADS)
+set(CMAKE_C_COMPILER i686-w64-mingw32-gcc-${XOLRC_MINGW_THREADS})
+set(CMAKE_CXX_COMPILER i686-w64-mingw32-g++-${XOLRC_MINGW_THREADS})
 set(CMAKE_RC_COMPILER i686-w64-mingw32-windres)
 
 # Libraries, headers and packages come from the target's own tree, programs from the build

@@ -22,6 +22,9 @@ std::optional<std::uint8_t> cp1252FromCodePoint(char32_t codePoint);
 // The Unicode code point a code-page byte stands for.
 char32_t codePointFromCp1252(std::uint8_t byte);
 
+// Appends the code point's UTF-8 form.
+void appendUtf8(std::string& out, char32_t codePoint);
+
 // One byte per character; throws TextConversionError for invalid UTF-8 or a
 // character without a byte in the code page.
 std::string utf8ToCp1252(std::string_view utf8);

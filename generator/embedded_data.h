@@ -1,31 +1,25 @@
-// Holder of an embedded block of data for the lifetime of its owner; it can write
-// the block whole to a named file.
+// eData1's kind: the holder that names the template the window hands out. The template is
+// compiled into the program and lives as long as it does, so the holder keeps a view of
+// those bytes instead of a copy; step one of the generator (writeWholeFile) is what writes
+// them whole to the chosen file.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
-#include <string>
-#include <vector>
-
-#include "file_layer.h"
 
 namespace xolrc {
 
 class EmbeddedData {
 public:
-    explicit EmbeddedData(std::span<const std::uint8_t> data) : data_(data.begin(), data.end()) {}
+    // The bytes must outlive the holder (the built-in template always does).
+    explicit EmbeddedData(std::span<const std::uint8_t> data) : data_(data) {}
 
     std::span<const std::uint8_t> data() const { return data_; }
     std::size_t size() const { return data_.size(); }
 
-    // Creates (or empties) the file with no sharing, writes the whole block in one
-    // write and closes it. Throws FileError "Cannot create file <path>" or
-    // "Stream write error"; the file is closed before the error leaves.
-    void saveToFile(const std::string& path, FileSystem& fileSystem) const;
-
 private:
-    std::vector<std::uint8_t> data_;
+    std::span<const std::uint8_t> data_;
 };
 
 }  // namespace xolrc

@@ -3,12 +3,21 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace xolrc {
 
 class FileError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    explicit FileError(const std::string& message, std::string systemReason = {})
+        : std::runtime_error(message), systemReason_(std::move(systemReason)) {}
+
+    // Why the system refused, in its words, or empty. The window shows what() alone; the
+    // command line adds this after it.
+    const std::string& systemReason() const { return systemReason_; }
+
+private:
+    std::string systemReason_;
 };
 
 // The file layer's message texts.
@@ -16,5 +25,11 @@ std::string cannotCreateFileMessage(const std::string& fileName);
 std::string cannotOpenFileMessage(const std::string& fileName);
 inline constexpr const char* kStreamWriteError = "Stream write error";
 inline constexpr const char* kStreamReadError = "Stream read error";
+
+// Reasons the tool gives itself where the system has no words for them.
+inline constexpr const char* kHeldByAnotherProgram = "held by another program";
+inline constexpr const char* kNotARegularFile = "not a regular file";
+inline constexpr const char* kChangedSinceWritten =
+    "another program changed it after the template was written";
 
 }  // namespace xolrc

@@ -1,7 +1,7 @@
-// The one seam through which the generator touches files: create-or-replace and
-// open-existing, both for reading and writing and held exclusively, plus read,
-// position, length, write and close on the open file. The build picks the POSIX or
-// the Win32 implementation; tests wrap it to inject faults.
+// The one seam through which the tool touches files: create-or-replace and open-existing,
+// both for reading and writing and held exclusively, and open-for-reading, held against
+// writers; then read, position, length, write and close on the open file. The build picks
+// the POSIX or the Win32 implementation; tests wrap it to inject faults.
 #pragma once
 
 #include <cstddef>
@@ -13,8 +13,8 @@
 
 namespace xolrc {
 
-// An open file, held exclusively until it is closed. The destructor closes it if
-// close() was not called, so no path leaks the handle.
+// An open file, held until it is closed. The destructor closes it if close() was not
+// called, so no path leaks the handle.
 class File {
 public:
     virtual ~File() = default;
@@ -26,9 +26,12 @@ public:
     virtual std::optional<std::size_t> read(std::span<std::uint8_t> buffer) = 0;
     // Sets the position from the start of the file.
     virtual bool seek(std::uint64_t position) = 0;
+    // The length of the file, as measured once it was held and changed by this handle's
+    // own writes since.
     virtual std::optional<std::uint64_t> length() = 0;
     // Writes at the current position, finishing partial writes; returns how many
-    // bytes reached the file (fewer than asked means it could not take more).
+    // bytes reached the file (fewer than asked means it could not take more; a file
+    // opened for reading takes none).
     virtual std::size_t write(std::span<const std::uint8_t> bytes) = 0;
     // Releases the handle and the lock; false when the system reported an error.
     // Calling it again does nothing and returns true.
@@ -38,16 +41,27 @@ protected:
     File() = default;
 };
 
+// What an open gives: the file, or why there is none.
+struct OpenedFile {
+    std::unique_ptr<File> file;
+    // The system's reason when there is no file ("Permission denied", "held by another
+    // program", ...), for messages that add it to their own text; may be empty.
+    std::string problem;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
     // Creates the file, or empties an existing one, for reading and writing with no
-    // sharing. nullptr when it cannot be had (missing folder, not a regular file,
-    // held by another process, ...).
-    virtual std::unique_ptr<File> createOrReplace(const std::string& path) = 0;
+    // sharing. No file when it cannot be had (missing folder, not a regular file, held
+    // by another program, ...); a file another program holds is left as it is.
+    virtual OpenedFile createOrReplace(const std::string& path) = 0;
     // Opens an existing file for reading and writing with no sharing, position 0.
-    virtual std::unique_ptr<File> openExisting(const std::string& path) = 0;
+    virtual OpenedFile openExisting(const std::string& path) = 0;
+    // Opens an existing regular file for reading, position 0. Other readers may share it;
+    // a program that holds it for writing keeps it from being opened.
+    virtual OpenedFile openForReading(const std::string& path) = 0;
 };
 
 // The platform's own file system (POSIX or Win32, chosen by the build).

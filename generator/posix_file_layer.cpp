@@ -1,15 +1,42 @@
-// POSIX files for the generator. "No sharing" is an exclusive, non-blocking flock
-// taken on every open; a file is emptied only once the lock is held, so a file that
-// another process holds is never touched. The handle keeps its own position and
-// uses pread/pwrite, so positioning costs no system call.
+// POSIX files for the tool. The handle keeps its own position and uses pread/pwrite, so
+// positioning costs no system call.
+//
+// What "no sharing" means here. POSIX has no share modes; programs that care about each
+// other's files agree through advisory locks, and there are three kinds that do not see
+// each other on Linux: flock, POSIX record locks (fcntl F_SETLK, lockf) and open-file-
+// description locks (F_OFD_SETLK). Every open takes an flock and an OFD lock on the whole
+// file, exclusive for writing and shared for reading, without waiting. The OFD lock and
+// record locks live in one table and conflict, so holding the two covers all three kinds:
+// a file that another program holds by any of them is refused, and another program that
+// asks for any of them while the tool holds the file is refused. (A record lock of the
+// tool's own would be dropped when any descriptor of the process for the file closes,
+// which is why the OFD kind is the one taken.)
+//
+// A write lease (F_SETLEASE) would also see a file merely open elsewhere, but it is not
+// taken: it can be had only for files the user owns and on local file systems, so it
+// would hold for some files and not others; while it is held, another program's open
+// blocks for up to the lease-break time (45 s by default) whenever the tool sits in its
+// not-found message; and a broken lease arrives as SIGIO, which ends the process unless
+// a process-wide handler is installed. Programs that want the file exclusively lock it;
+// those that do not could not be kept out by a lease either, since the kernel breaks it.
+//
+// Everything decided about the file (its kind, its length, emptying it) is decided once
+// both locks are held; a file is emptied only then, so a file another program holds is
+// never touched.
+#include "posix_file_layer.h"
+
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <ctime>
+#include <system_error>
+#include <utility>
 
-#include "file_layer.h"
+#include "file_error.h"
 
 namespace xolrc {
 namespace {
@@ -23,9 +50,50 @@ auto retryOnInterrupt(Call call) {
     return result;
 }
 
+std::string systemReason(int error) {
+    return std::error_code(error, std::generic_category()).message();
+}
+
+// A write past the file size limit (ulimit -f) raises SIGXFSZ, whose default action ends
+// the process without a word. While this object lives the signal is blocked for the
+// calling thread, so the write fails with EFBIG instead; the signal the kernel then leaves
+// pending is taken back before the previous mask returns. A caller that blocks SIGXFSZ
+// itself keeps its pending signal.
+class FileSizeSignalBlocked {
+public:
+    FileSizeSignalBlocked() {
+        sigemptyset(&signal_);
+        sigaddset(&signal_, SIGXFSZ);
+        blocked_ = ::pthread_sigmask(SIG_BLOCK, &signal_, &previous_) == 0 &&
+                   sigismember(&previous_, SIGXFSZ) == 0;
+    }
+    ~FileSizeSignalBlocked() {
+        if (blocked_) {
+            ::pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+        }
+    }
+    FileSizeSignalBlocked(const FileSizeSignalBlocked&) = delete;
+    FileSizeSignalBlocked& operator=(const FileSizeSignalBlocked&) = delete;
+
+    // After a write failed with EFBIG.
+    void takeBackPendingSignal() {
+        if (!blocked_) {
+            return;
+        }
+        const timespec noWait{};
+        while (::sigtimedwait(&signal_, nullptr, &noWait) == SIGXFSZ) {
+        }
+    }
+
+private:
+    sigset_t signal_{};
+    sigset_t previous_{};
+    bool blocked_ = false;
+};
+
 class PosixFile final : public File {
 public:
-    explicit PosixFile(int descriptor) : descriptor_(descriptor) {}
+    PosixFile(int descriptor, bool writable) : descriptor_(descriptor), writable_(writable) {}
     ~PosixFile() override { close(); }
 
     void setKnownLength(std::uint64_t length) { length_ = length; }
@@ -47,17 +115,24 @@ public:
         return true;
     }
 
-    // The length is known from opening and kept up to date by this handle's own
-    // writes; the exclusive lock keeps other writers away meanwhile.
+    // The length is measured under the locks and kept up to date by this handle's own
+    // writes; the locks keep every program that asks for them away meanwhile.
     std::optional<std::uint64_t> length() override { return length_; }
 
     std::size_t write(std::span<const std::uint8_t> bytes) override {
+        if (!writable_) {
+            return 0;
+        }
+        FileSizeSignalBlocked signalBlocked;
         std::size_t written = 0;
         while (written < bytes.size()) {
             const ssize_t count = retryOnInterrupt([&] {
                 return ::pwrite(descriptor_, bytes.data() + written, bytes.size() - written,
                                 static_cast<off_t>(position_));
             });
+            if (count < 0 && errno == EFBIG) {
+                signalBlocked.takeBackPendingSignal();
+            }
             if (count <= 0) {
                 break;  // full disk, file size limit or I/O error
             }
@@ -74,8 +149,8 @@ public:
         if (descriptor_ < 0) {
             return true;
         }
-        // Closing releases the lock. EINTR still closes the descriptor on Linux,
-        // so the call is never repeated.
+        // Closing releases both locks. EINTR still closes the descriptor on Linux, so
+        // the call is never repeated.
         const int result = ::close(descriptor_);
         descriptor_ = -1;
         return result == 0;
@@ -83,54 +158,109 @@ public:
 
 private:
     int descriptor_;
+    bool writable_;
     std::uint64_t length_ = 0;
     std::uint64_t position_ = 0;
 };
 
-// Opens the path for reading and writing, refuses anything but a regular file and
-// takes the exclusive lock. O_NONBLOCK keeps a FIFO from hanging the open; it has
-// no effect on regular files.
-std::unique_ptr<File> openLocked(const std::string& path, int extraFlags, bool empty) {
-    const int descriptor = retryOnInterrupt([&] {
-        return ::open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | extraFlags, 0666);
-    });
+#ifdef F_OFD_SETLK
+constexpr int kRecordLockCommand = F_OFD_SETLK;
+#else
+// Without OFD locks (not Linux) the process's record lock stands in; the tool holds one
+// descriptor per file, so nothing of its own releases it early.
+constexpr int kRecordLockCommand = F_SETLK;
+#endif
+
+// Takes both locks on the whole file without waiting; 0 or the errno of the failure.
+int lockWholeFile(int descriptor, bool exclusive) {
+    if (retryOnInterrupt(
+            [&] { return ::flock(descriptor, (exclusive ? LOCK_EX : LOCK_SH) | LOCK_NB); }) != 0) {
+        return errno;
+    }
+    struct flock range {};
+    range.l_type = static_cast<short>(exclusive ? F_WRLCK : F_RDLCK);
+    range.l_whence = SEEK_SET;  // l_start 0 and l_len 0: the whole file, however long
+    if (retryOnInterrupt([&] { return ::fcntl(descriptor, kRecordLockCommand, &range); }) != 0) {
+        return errno;
+    }
+    return 0;
+}
+
+bool isLockConflict(int error) {
+    return error == EWOULDBLOCK || error == EAGAIN || error == EACCES;
+}
+
+enum class Opening { createOrEmpty, existingForWriting, existingForReading };
+
+OpenedFile openHeld(const std::string& path, Opening opening,
+                    const std::function<void(const std::string&)>& betweenOpenAndLock) {
+    const bool writing = opening != Opening::existingForReading;
+    // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
+    int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    if (opening == Opening::createOrEmpty) {
+        flags |= O_CREAT;
+    }
+    const int descriptor = retryOnInterrupt([&] { return ::open(path.c_str(), flags, 0666); });
     if (descriptor < 0) {
-        return nullptr;
+        return {nullptr, systemReason(errno)};
     }
-    auto file = std::make_unique<PosixFile>(descriptor);  // closes on every early return
+    auto file = std::make_unique<PosixFile>(descriptor, writing);  // closes on every early return
+    if (betweenOpenAndLock) {
+        betweenOpenAndLock(path);
+    }
+    const int lockError = lockWholeFile(descriptor, writing);
     struct stat status {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
-        return nullptr;
+    if (::fstat(descriptor, &status) != 0) {
+        return {nullptr, systemReason(errno)};
     }
-    if (retryOnInterrupt([&] { return ::flock(descriptor, LOCK_EX | LOCK_NB); }) != 0) {
-        return nullptr;
+    if (!S_ISREG(status.st_mode)) {
+        return {nullptr, kNotARegularFile};
+    }
+    if (lockError != 0) {
+        return {nullptr,
+                isLockConflict(lockError) ? kHeldByAnotherProgram : systemReason(lockError)};
     }
     auto length = static_cast<std::uint64_t>(status.st_size);
-    if (empty && length > 0) {
+    if (opening == Opening::createOrEmpty && length > 0) {
         if (retryOnInterrupt([&] { return ::ftruncate(descriptor, 0); }) != 0) {
-            return nullptr;
+            return {nullptr, systemReason(errno)};
         }
         length = 0;
     }
     file->setKnownLength(length);
-    return file;
+    return {std::move(file), {}};
 }
 
 class PosixFileSystem final : public FileSystem {
 public:
-    std::unique_ptr<File> createOrReplace(const std::string& path) override {
-        return openLocked(path, O_CREAT, true);
+    PosixFileSystem() = default;
+    explicit PosixFileSystem(std::function<void(const std::string&)> betweenOpenAndLock)
+        : betweenOpenAndLock_(std::move(betweenOpenAndLock)) {}
+
+    OpenedFile createOrReplace(const std::string& path) override {
+        return openHeld(path, Opening::createOrEmpty, betweenOpenAndLock_);
     }
-    std::unique_ptr<File> openExisting(const std::string& path) override {
-        return openLocked(path, 0, false);
+    OpenedFile openExisting(const std::string& path) override {
+        return openHeld(path, Opening::existingForWriting, betweenOpenAndLock_);
     }
+    OpenedFile openForReading(const std::string& path) override {
+        return openHeld(path, Opening::existingForReading, betweenOpenAndLock_);
+    }
+
+private:
+    std::function<void(const std::string&)> betweenOpenAndLock_;
 };
 
 }  // namespace
 
 FileSystem& platformFileSystem() {
-    static PosixFileSystem fileSystem;  // stateless
+    static PosixFileSystem fileSystem;  // holds no state
     return fileSystem;
+}
+
+std::unique_ptr<FileSystem> posixFileSystemPausingBeforeLock(
+    std::function<void(const std::string&)> betweenOpenAndLock) {
+    return std::make_unique<PosixFileSystem>(std::move(betweenOpenAndLock));
 }
 
 }  // namespace xolrc

@@ -1,10 +1,12 @@
 // The run-program generator: template out, placeholders found, texts written in.
 #include "run_generator.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
-#include <vector>
 
 #include "placeholder_scan.h"
+#include "read_fully.h"
 #include "whole_file_writer.h"
 
 namespace xolrc {
@@ -21,26 +23,37 @@ std::span<const std::uint8_t> asBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
 
-// Reads the reopened file once from position 0.
-std::vector<std::uint8_t> readWholeFile(File& file) {
+// The reopened file, now held again, must still be exactly what step one wrote: while it
+// was not held another program could grow, cut or rewrite it (a second run of the tool
+// among them), and filling such a file would report success for a file that is no run
+// program. It is compared block by block, and a length other than the template's is
+// refused before anything is read, so memory and time do not grow with the file.
+void requireWrittenTemplate(File& file, std::span<const std::uint8_t> runTemplate,
+                            const std::string& fileName) {
     const std::optional<std::uint64_t> length = file.length();
     if (!length || !file.seek(0)) {
         throw FileError(kStreamReadError);
     }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(*length));
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const std::optional<std::size_t> count = file.read(std::span(bytes).subspan(filled));
+    const FileError changed(cannotOpenFileMessage(fileName), kChangedSinceWritten);
+    if (*length != runTemplate.size()) {
+        throw changed;
+    }
+    std::array<std::uint8_t, kReadBlockSize> block{};
+    for (std::size_t checked = 0; checked < runTemplate.size();) {
+        const std::span<const std::uint8_t> expected =
+            runTemplate.subspan(checked, std::min(block.size(), runTemplate.size() - checked));
+        const std::optional<std::size_t> count =
+            readFully(file, std::span(block).first(expected.size()));
         if (!count) {
             throw FileError(kStreamReadError);
         }
-        if (*count == 0) {
-            break;  // the file ends earlier than its length said
+        // Ending early means the file was cut after its length was measured.
+        if (*count != expected.size() ||
+            !std::equal(expected.begin(), expected.end(), block.begin())) {
+            throw changed;
         }
-        filled += *count;
+        checked += expected.size();
     }
-    bytes.resize(filled);
-    return bytes;
 }
 
 void writeAt(File& file, std::size_t position, const std::string& value) {
@@ -64,19 +77,24 @@ Outcome createRunProgram(const std::string& fileName, std::string_view programTe
                          const ShowMessage& showMessage, FileSystem& fileSystem) {
     writeWholeFile(fileName, runTemplate, fileSystem);
 
-    std::unique_ptr<File> file = fileSystem.openExisting(fileName);
-    if (!file) {
-        throw FileError(cannotOpenFileMessage(fileName));
+    OpenedFile opened = fileSystem.openExisting(fileName);
+    if (!opened.file) {
+        throw FileError(cannotOpenFileMessage(fileName), opened.problem);
     }
-    const std::vector<std::uint8_t> bytes = readWholeFile(*file);
+    File* const file = opened.file.get();
+    requireWrittenTemplate(*file, runTemplate, fileName);
 
-    const ScanResult program = scanForPlaceholder(
-        bytes, 0, runTemplate.size(), static_cast<std::uint8_t>(kProgramLetter), kProgramWidth);
+    // The file holds exactly the template's bytes now, so the scan of the file is the scan
+    // of those bytes: the program scan up to the template's length, the command-line scan
+    // up to the file's length, which is the same.
+    const ScanResult program =
+        scanForPlaceholder(runTemplate, 0, runTemplate.size(),
+                           static_cast<std::uint8_t>(kProgramLetter), kProgramWidth);
     if (!program.mark) {
         return reportNotFound(*file, Outcome::programPlaceholderNotFound, showMessage);
     }
     const ScanResult cmdLine =
-        scanForPlaceholder(bytes, program.stop, bytes.size(),
+        scanForPlaceholder(runTemplate, program.stop, runTemplate.size(),
                            static_cast<std::uint8_t>(kCmdLineLetter), kCmdLineWidth);
     if (!cmdLine.mark) {
         return reportNotFound(*file, Outcome::cmdLinePlaceholderNotFound, showMessage);

@@ -36,6 +36,16 @@ inline constexpr std::size_t kProgramPlaceholderWidth = 40;
 inline constexpr std::size_t kCmdLinePlaceholderOffset = 1865;
 inline constexpr std::size_t kCmdLinePlaceholderWidth = 80;
 
+// Whether the template offset lies in the program or the command-line placeholder, the
+// only bytes in which run programs of this template differ from it.
+constexpr bool insidePlaceholder(std::size_t offset) {
+    const auto within = [offset](std::size_t start, std::size_t width) {
+        return offset >= start && offset < start + width;
+    };
+    return within(kProgramPlaceholderOffset, kProgramPlaceholderWidth) ||
+           within(kCmdLinePlaceholderOffset, kCmdLinePlaceholderWidth);
+}
+
 inline constexpr std::array<std::uint32_t, kHeaderWordCount> kHeaderWords = {
     kRecordsPartSize,                                     // 0
     kCodePartSize,                                        // 4

@@ -7,13 +7,13 @@ namespace xolrc {
 
 void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
                     FileSystem& fileSystem) {
-    std::unique_ptr<File> file = fileSystem.createOrReplace(path);
-    if (!file) {
-        throw FileError(cannotCreateFileMessage(path));
+    OpenedFile opened = fileSystem.createOrReplace(path);
+    if (!opened.file) {
+        throw FileError(cannotCreateFileMessage(path), opened.problem);
     }
-    const bool written = file->write(bytes) == bytes.size();
+    const bool written = opened.file->write(bytes) == bytes.size();
     // A failed close can mean the bytes never reached the disk.
-    const bool closed = file->close();
+    const bool closed = opened.file->close();
     if (!written || !closed) {
         throw FileError(kStreamWriteError);
     }

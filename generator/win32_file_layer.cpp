@@ -1,14 +1,16 @@
-// Win32 files for the generator. "No sharing" is share mode 0 on CreateFileW, so no other
-// handle can be had while this one is open. Paths arrive as UTF-8 and are opened as UTF-16,
-// so a name the ANSI code page cannot hold still works.
+// Win32 files for the tool. "No sharing" is share mode 0 on CreateFileW, the platform's own
+// exclusivity: no other handle can be had while this one is open. Paths arrive as UTF-8 and are
+// opened as UTF-16, so a name the ANSI code page cannot hold still works.
 #include <windows.h>
 
 #include <algorithm>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
+#include "file_error.h"
 #include "file_layer.h"
 #include "win32_text.h"
 
@@ -86,32 +88,57 @@ private:
     HANDLE handle_;
 };
 
-// Opens the path for reading and writing with no sharing and refuses anything but a disk
-// file (devices, pipes, consoles); a folder cannot be opened this way at all.
-std::unique_ptr<File> openExclusive(const std::string& path, DWORD disposition) {
+// The system's words for an error code, without the full stop and line break it ends with.
+std::string systemReason(DWORD error) {
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
+        return kHeldByAnotherProgram;
+    }
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    if (length == 0 || text == nullptr) {
+        return "Windows error " + std::to_string(error);
+    }
+    std::string reason = win32::utf8FromWideLenient(std::wstring_view(text, length));
+    ::LocalFree(text);
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
+                               reason.back() == ' ' || reason.back() == '.')) {
+        reason.pop_back();
+    }
+    return reason;
+}
+
+// Opens the path and refuses anything but a disk file (devices, pipes, consoles); a folder
+// cannot be opened this way at all. Share mode 0 for writing keeps every other handle out;
+// reading shares with readers only, so a program writing the file keeps it from being read.
+OpenedFile openDiskFile(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
     const std::wstring wide = widePath(path);
     if (wide.empty()) {
-        return nullptr;
+        return {nullptr, systemReason(ERROR_INVALID_NAME)};
     }
-    const HANDLE handle = ::CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = ::CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        return nullptr;
+        return {nullptr, systemReason(::GetLastError())};
     }
     auto file = std::make_unique<Win32File>(handle);  // closes on the early return below
     if (::GetFileType(handle) != FILE_TYPE_DISK) {
-        return nullptr;
+        return {nullptr, kNotARegularFile};
     }
-    return file;
+    return {std::move(file), {}};
 }
 
 class Win32FileSystem final : public FileSystem {
 public:
-    std::unique_ptr<File> createOrReplace(const std::string& path) override {
-        return openExclusive(path, CREATE_ALWAYS);
+    OpenedFile createOrReplace(const std::string& path) override {
+        return openDiskFile(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
     }
-    std::unique_ptr<File> openExisting(const std::string& path) override {
-        return openExclusive(path, OPEN_EXISTING);
+    OpenedFile openExisting(const std::string& path) override {
+        return openDiskFile(path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+    }
+    OpenedFile openForReading(const std::string& path) override {
+        return openDiskFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     }
 };
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages a build needs and the machine lacks.
-# Usage: scripts/install-deps.sh linux|windows|all
+# Usage: scripts/install-deps.sh run|linux|windows|release|all
+#   run: only what building and opening the window needs.
 set -euo pipefail
 
 linux_packages=(
@@ -8,7 +9,15 @@ linux_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
-  strace file dpkg-dev
+  strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
+  at-spi2-core python3-pyatspi dbus-daemon
+)
+# What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
+# the icons' renderer, the Debian package's tools and the Windows installer's compiler.
+release_packages=(
+  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools dpkg-dev file
+  g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
+  librsvg2-bin nsis git
 )
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest
@@ -16,11 +25,16 @@ windows_packages=(
   binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick
 )
 
+# Building the window: compilers, CMake and Qt, nothing for tests, fuzzing or benchmarks.
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins)
+
 case "${1:-all}" in
+  run) wanted=("${run_packages[@]}") ;;
+  release) wanted=("${release_packages[@]}") ;;
   linux) wanted=("${linux_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}") ;;
-  all) wanted=("${linux_packages[@]}" "${windows_packages[@]}") ;;
-  *) echo "usage: $0 linux|windows|all" >&2; exit 64 ;;
+  all) wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}") ;;
+  *) echo "usage: $0 run|linux|windows|release|all" >&2; exit 64 ;;
 esac
 
 sudo_cmd=()

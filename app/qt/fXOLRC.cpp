@@ -14,48 +14,65 @@
 #include "code_page_field.h"
 #include "file_layer.h"
 #include "form_click_flow_ui.h"
+#include "form_design.h"
+#include "qt_text.h"
 #include "run_generator.h"
 #include "run_template.h"
 
 namespace xolrc {
 namespace {
 
-// Where the window was designed: its frame's place and outer size.
-constexpr QRect kDesignedFrame(207, 114, 498, 216);
-constexpr int kDesignedFontPixels = 11;
-constexpr int kHeadingFontPixels = 21;
+QRect qtRect(const design::Rect& rect) {
+    return {rect.left, rect.top, rect.width, rect.height};
+}
 
-QFont designedFont(int pixelSize) {
-    QFont font(QStringLiteral("MS Sans Serif"));
+QFont qtFont(const design::Font& designed) {
+    QFont font(qtText(designed.face));
     font.setStyleHint(QFont::SansSerif);  // the face the system picks when it lacks this one
-    font.setPixelSize(pixelSize);
+    font.setPixelSize(designed.pixelSize());
     return font;
 }
 
 // A label at its designed place. Like an auto-sized label it is never smaller than
 // its text: a face standing in for the designed one may be wider.
-// ownFont, when given, replaces the window's font for this label.
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& caption, const QRect& place,
-                  const QFont* ownFont = nullptr) {
+QLabel* makeLabel(QWidget* parent, const design::Component& designed) {
     auto* label = new QLabel(parent);
-    label->setObjectName(QString::fromLatin1(name));
-    if (ownFont != nullptr) {
-        label->setFont(*ownFont);
+    label->setObjectName(qtText(designed.name));
+    if (designed.ownFont) {
+        label->setFont(qtFont(*designed.ownFont));
     }
     label->setTextFormat(Qt::PlainText);  // keeps the heading's two spaces
     // On the button-face background Qt would pick the button-text colour.
     label->setForegroundRole(QPalette::WindowText);
+    const QString caption = qtText(designed.caption);
     label->setText(caption);
     const QFontMetrics metrics(label->font());
+    const QRect place = qtRect(designed.rect);
     label->setGeometry(place.left(), place.top(),
                        std::max(place.width(), metrics.horizontalAdvance(caption)),
                        std::max(place.height(), metrics.height()));
     return label;
 }
 
+QLineEdit* makeField(QWidget* parent, const design::Component& designed) {
+    auto* field = new CodePageField(designed.maxLength, parent);
+    field->setObjectName(qtText(designed.name));
+    field->setGeometry(qtRect(designed.rect));
+    return field;
+}
+
+QPushButton* makeButton(QWidget* parent, const design::Component& designed) {
+    auto* button = new QPushButton(qtText(designed.caption), parent);
+    button->setObjectName(qtText(designed.name));
+    button->setGeometry(qtRect(designed.rect));
+    return button;
+}
+
 constexpr Qt::WindowFlags kSizeableWithMinMax =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
     Qt::WindowCloseButtonHint;
+
+const QRect kDesignedFrame = qtRect(design::kForm1.frame);
 
 }  // namespace
 
@@ -64,42 +81,34 @@ TForm1::TForm1() : TForm1(runTemplate()) {}
 TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
     : QWidget(nullptr, kSizeableWithMinMax),
       eData1(templateBytes),
+      SaveDialog1(design::kSaveDialog1),
       clickFlow_(eData1.data(), platformFileSystem()) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(QStringLiteral("XOL Run Create - by Yastrel"));
+    setWindowTitle(qtText(design::kForm1.caption));
     setWindowIconText(applicationTitle());  // the taskbar's text (_NET_WM_ICON_NAME on X11)
     setWindowIcon(QIcon(QStringLiteral(":/xolrc/xolrc.png")));
     setBackgroundRole(QPalette::Button);  // the system's button-face colour
     setAutoFillBackground(true);
-    setFont(designedFont(kDesignedFontPixels));
+    setFont(qtFont(design::kForm1.font));
 
-    // Created in the order they were designed in.
-    lblProgram = makeLabel(this, "lblProgram", QStringLiteral("Program"), {29, 63, 39, 13});
-    lblCmdLine = makeLabel(this, "lblCmdLine", QStringLiteral("Command Line"), {29, 99, 70, 13});
-    const QFont headingFont = designedFont(kHeadingFontPixels);
-    Label1 =
-        makeLabel(this, "Label1", QStringLiteral("Create a VEQ program to run a  NON-XOL program"),
-                  {29, 13, 429, 24}, &headingFont);
-
-    edtProgram = new CodePageField(static_cast<int>(kProgramWidth), this);
-    edtProgram->setObjectName(QStringLiteral("edtProgram"));
-    edtProgram->setGeometry(108, 59, 324, 21);
-
-    edtCmdLine = new CodePageField(static_cast<int>(kCmdLineWidth), this);
-    edtCmdLine->setObjectName(QStringLiteral("edtCmdLine"));
-    edtCmdLine->setGeometry(108, 95, 324, 21);
-
-    btnCreatePgm = new QPushButton(QStringLiteral("Create VEQ Program"), this);
-    btnCreatePgm->setObjectName(QStringLiteral("btnCreatePgm"));
-    btnCreatePgm->setGeometry(294, 133, 136, 25);
+    // Created in the stored order.
+    lblProgram = makeLabel(this, design::lblProgram);
+    lblCmdLine = makeLabel(this, design::lblCmdLine);
+    Label1 = makeLabel(this, design::Label1);
+    edtProgram = makeField(this, design::edtProgram);
+    edtCmdLine = makeField(this, design::edtCmdLine);
+    btnCreatePgm = makeButton(this, design::btnCreatePgm);
+    // Each label names its field, for screen readers as for a person.
+    lblProgram->setBuddy(edtProgram);
+    lblCmdLine->setBuddy(edtCmdLine);
     // Not the window's default button: in a plain window Qt has none, and Enter in a
     // field goes nowhere. autoDefault only lets Enter press the button while it has
     // the focus, as Space does.
     btnCreatePgm->setAutoDefault(true);
     connect(btnCreatePgm, &QPushButton::clicked, this, &TForm1::btnCreatePgmClick);
 
-    setTabOrder(edtProgram, edtCmdLine);
-    setTabOrder(edtCmdLine, btnCreatePgm);
+    // Qt's tab order is the creation order, and the design's tab order follows its
+    // stored order.
     edtProgram->setFocus();  // takes the keyboard when the window first becomes active
 
     // Until a frame is known the client area is given the whole designed size.

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "application_setup.h"
+#include "dialog_placement.h"
 
 namespace xolrc {
 namespace {
@@ -33,8 +34,10 @@ PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       placement_([this](const QSize& outerSize) {
           const QRect monitor = screen_ != nullptr ? screen_->geometry() : QRect();
-          return QPoint(monitor.left() + (monitor.width() - outerSize.width()) / 2,
-                        monitor.top() + (monitor.height() - outerSize.height()) / 2);
+          const ScreenPoint point = plainMessageBoxPosition(
+              {monitor.left(), monitor.top(), monitor.width(), monitor.height()}, outerSize.width(),
+              outerSize.height());
+          return QPoint(point.left, point.top);
       }) {
     setWindowTitle(applicationTitle());
 

@@ -7,6 +7,7 @@
 
 #include "dialog_placement.h"
 #include "placement_on_open.h"
+#include "qt_text.h"
 
 namespace xolrc {
 namespace {
@@ -44,6 +45,16 @@ private:
 
 }  // namespace
 
+SaveDialog::SaveDialog(const design::SaveDialogSettings& settings)
+    : defaultExt(qtText(settings.defaultExtension)),
+      filter(qtText(settings.filter)),
+      options(QFileDialog::DontUseNativeDialog),
+      sizeGripEnabled(settings.enableSizing) {
+    if (!settings.confirmOverwrite) {
+        options |= QFileDialog::DontConfirmOverwrite;
+    }
+}
+
 std::optional<QString> SaveDialog::execute(QWidget& owner, const QString& fileName) const {
     PlacedFileDialog dialog(owner);
     dialog.setOptions(options);  // first: the native dialog is ruled out before anything else
@@ -51,7 +62,7 @@ std::optional<QString> SaveDialog::execute(QWidget& owner, const QString& fileNa
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultExt);
-    dialog.setSizeGripEnabled(true);
+    dialog.setSizeGripEnabled(sizeGripEnabled);
     if (!fileName.isEmpty()) {
         dialog.selectFile(fileName);  // a full path: opens in its folder, with its name
     }

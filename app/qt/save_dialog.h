@@ -6,20 +6,24 @@
 #include <QString>
 #include <optional>
 
+#include "form_design.h"
+
 class QWidget;
 
 namespace xolrc {
 
 class SaveDialog {
 public:
+    explicit SaveDialog(const design::SaveDialogSettings& settings);
+
     // Added by the dialog to a name typed without an extension.
-    QString defaultExt = QStringLiteral("RUN");
+    QString defaultExt;
     // The one filter entry; Qt shows the pattern itself as its name.
-    QString filter = QStringLiteral("*.RUN");
-    // An existing file is chosen without a question; Qt's own dialog everywhere, so
-    // it behaves and can be placed the same on every desktop.
-    QFileDialog::Options options =
-        QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite;
+    QString filter;
+    // Qt's own dialog everywhere, so it behaves and can be placed the same on every
+    // desktop. Qt's save dialog has no read-only check box to hide.
+    QFileDialog::Options options;
+    bool sizeGripEnabled = false;
 
     // Shows the dialog modally over owner, opening with fileName (the full path of
     // the last confirmed dialog, or empty). On opening it moves, keeping its size,

@@ -1,14 +1,20 @@
-// The edit subclass that filters WM_CHAR and WM_PASTE by the ANSI code page.
+// The edit subclass that filters WM_CHAR and WM_PASTE by the ANSI code page and says why it
+// refused.
 #include "code_page_edit.h"
 
 #include <commctrl.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "ansi_text.h"
+#include "balloon_tip.h"
 #include "callback_guard.h"
+#include "refusal_hint.h"
+#include "win32_text.h"
 
 namespace xolrc::win32 {
 namespace {
@@ -58,28 +64,94 @@ std::optional<std::wstring> textToBePasted(HWND edit) {
     return copy;
 }
 
-bool refuses(HWND edit, UINT message, WPARAM wParam) {
+bool isHighSurrogate(wchar_t c) {
+    return c >= 0xD800 && c <= 0xDBFF;
+}
+bool isLowSurrogate(wchar_t c) {
+    return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Typed control characters that are the edit's own commands rather than text: select all,
+// copy, backspace, paste, cut, undo, and Ctrl+Backspace.
+bool isEditCommand(wchar_t c) {
+    return c == 0x01 || c == 0x03 || c == 0x08 || c == 0x16 || c == 0x18 || c == 0x1A || c == 0x7F;
+}
+
+char32_t codePointOf(std::wstring_view character) {
+    if (character.size() == 2) {
+        return 0x10000 + ((static_cast<char32_t>(character[0]) - 0xD800) << 10) +
+               (static_cast<char32_t>(character[1]) - 0xDC00);
+    }
+    return static_cast<char32_t>(character[0]);
+}
+
+// The state of one subclassed edit.
+struct Field {
+    explicit Field(HWND edit) : tip(edit) {}
+    // The first half of a character typed as a surrogate pair, held until its second half.
+    wchar_t pendingHighSurrogate = 0;
+    BalloonTip tip;
+};
+
+void showRefusal(Field& field, char32_t character, bool inPaste) {
+    const RefusalHint hint = refusalHint(character, inPaste);
+    field.tip.show(wideFromUtf8Lenient(hint.title), wideFromUtf8Lenient(hint.text));
+}
+
+// True when the message is refused; the tip then says why.
+bool refuses(HWND edit, Field& field, UINT message, WPARAM wParam) {
     switch (message) {
         case WM_CHAR:
         case WM_IME_CHAR: {
-            const wchar_t character = static_cast<wchar_t>(wParam);
-            return !ansiCodePageHolds(std::wstring_view(&character, 1));
+            const wchar_t unit = static_cast<wchar_t>(wParam);
+            const wchar_t high = std::exchange(field.pendingHighSurrogate, wchar_t{0});
+            if (isHighSurrogate(unit)) {
+                field.pendingHighSurrogate = unit;
+                return true;  // named with its second half
+            }
+            if (isEditCommand(unit)) {
+                return false;
+            }
+            const wchar_t pair[2] = {high, unit};
+            const std::wstring_view character = high != 0 && isLowSurrogate(unit)
+                                                    ? std::wstring_view(pair, 2)
+                                                    : std::wstring_view(&unit, 1);
+            if (const std::optional<char32_t> refused = firstRefusedCharacter(character)) {
+                showRefusal(field, *refused, false);
+                return true;
+            }
+            field.tip.hide();
+            return false;
         }
         case WM_PASTE: {
             const std::optional<std::wstring> text = textToBePasted(edit);
-            return text && !ansiCodePageHolds(*text);
+            if (!text) {
+                return false;
+            }
+            if (const std::optional<char32_t> refused = firstRefusedCharacter(*text)) {
+                showRefusal(field, *refused, true);
+                return true;
+            }
+            field.tip.hide();
+            return false;
         }
+        case WM_KILLFOCUS:
+        case WM_LBUTTONDOWN:
+        case EM_HIDEBALLOONTIP:
+            field.tip.hide();
+            return false;
         default:
             return false;
     }
 }
 
 LRESULT CALLBACK codePageEditProcedure(HWND edit, UINT message, WPARAM wParam, LPARAM lParam,
-                                       UINT_PTR, DWORD_PTR) noexcept {
+                                       UINT_PTR, DWORD_PTR data) noexcept {
+    auto* field = reinterpret_cast<Field*>(data);
     if (message == WM_NCDESTROY) {
         ::RemoveWindowSubclass(edit, codePageEditProcedure, kSubclassId);
-    } else if (guardCallback(false, [&] { return refuses(edit, message, wParam); })) {
-        ::MessageBeep(MB_OK);
+        delete field;
+    } else if (guardCallback(false, [&] { return refuses(edit, *field, message, wParam); })) {
         return 0;
     }
     return ::DefSubclassProc(edit, message, wParam, lParam);
@@ -87,8 +159,31 @@ LRESULT CALLBACK codePageEditProcedure(HWND edit, UINT message, WPARAM wParam, L
 
 }  // namespace
 
+bool fieldHolds(std::wstring_view character) {
+    return ansiCodePageHolds(character);
+}
+
+std::optional<char32_t> firstRefusedCharacter(std::wstring_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t length =
+            isHighSurrogate(text[i]) && i + 1 < text.size() && isLowSurrogate(text[i + 1]) ? 2 : 1;
+        const std::wstring_view character = text.substr(i, length);
+        if (!fieldHolds(character)) {
+            return codePointOf(character);
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
 bool acceptOnlyAnsiCodePage(HWND edit) {
-    return ::SetWindowSubclass(edit, codePageEditProcedure, kSubclassId, 0) != 0;
+    auto field = std::make_unique<Field>(edit);
+    if (!::SetWindowSubclass(edit, codePageEditProcedure, kSubclassId,
+                             reinterpret_cast<DWORD_PTR>(field.get()))) {
+        return false;
+    }
+    field.release();  // deleted on WM_NCDESTROY
+    return true;
 }
 
 }  // namespace xolrc::win32

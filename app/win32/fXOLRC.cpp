@@ -2,69 +2,92 @@
 // click.
 #include "fXOLRC.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <stdexcept>
+#include <utility>
 
 #include "callback_guard.h"
 #include "code_page_edit.h"
 #include "file_layer.h"
 #include "form_click_flow_ui.h"
 #include "form_control_ids.h"
+#include "form_design.h"
 #include "private_messages.h"
 #include "run_template.h"
+#include "win32_text.h"
 #include "window_class.h"
-#include "xolrc_version.h"
 
 namespace xolrc::win32 {
 namespace {
 
-constexpr int kFormLeft = 207;
-constexpr int kFormTop = 114;
-constexpr int kFormWidth = 498;
-constexpr int kFormHeight = 216;
-
-// The filter's single entry, "*.RUN", is a description without a pattern part: the text,
-// its zero, and the zero that ends the list (added by c_str()).
-std::wstring runFilter() {
-    return std::wstring(L"*.RUN\0", 6);
+SaveDialog saveDialogFromDesign(const design::SaveDialogSettings& settings) {
+    // The filter's single entry is a description without a pattern part: the text, its
+    // zero, and the zero that ends the list (added by c_str()).
+    std::wstring filter = wideFromUtf8Lenient(settings.filter);
+    filter.push_back(L'\0');
+    DWORD options = 0;
+    if (settings.hideReadOnly) {
+        options |= OFN_HIDEREADONLY;
+    }
+    if (settings.enableSizing) {
+        options |= OFN_ENABLESIZING;
+    }
+    if (settings.confirmOverwrite) {
+        options |= OFN_OVERWRITEPROMPT;
+    }
+    return SaveDialog{wideFromUtf8Lenient(settings.defaultExtension), std::move(filter), options};
 }
 
-UniqueFont designedFont(int height) {
-    const HFONT font = ::CreateFontW(
-        height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+UniqueFont designedFont(const design::Font& designed) {
+    const std::wstring face = wideFromUtf8Lenient(designed.face);
+    const HFONT font = ::CreateFontW(designed.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     if (font == nullptr) {
         throw std::runtime_error("cannot create the window's font");
     }
     return UniqueFont(font);
 }
 
-struct ControlDesign {
+// The window class and styles that make a component of the given kind.
+struct ControlKind {
     const wchar_t* windowClass;
-    const wchar_t* text;
     DWORD style;
     DWORD extendedStyle;
-    int id;
-    int left;
-    int top;
-    int width;
-    int height;
 };
 
-constexpr DWORD kLabelStyle = WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP;
-constexpr DWORD kEditStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL;
-constexpr DWORD kButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY;
+ControlKind controlKind(design::Kind kind) {
+    switch (kind) {
+        case design::Kind::label:
+            return {L"STATIC", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP, 0};
+        case design::Kind::singleLineEdit:
+            return {L"EDIT", WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_LEFT | ES_AUTOHSCROLL,
+                    WS_EX_CLIENTEDGE};
+        case design::Kind::pushButton:
+            return {L"BUTTON", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_NOTIFY, 0};
+        default:
+            throw std::logic_error("a component that is not visible has no control");
+    }
+}
 
-HWND createControl(HWND parent, HINSTANCE instance, const ControlDesign& design, HFONT font) {
+HWND createControl(HWND parent, HINSTANCE instance, const design::Component& designed, int id,
+                   HFONT font) {
+    const ControlKind kind = controlKind(designed.kind);
+    const design::Rect& rect = designed.rect;
     const HWND control = ::CreateWindowExW(
-        design.extendedStyle, design.windowClass, design.text, design.style, design.left,
-        design.top, design.width, design.height, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(design.id)), instance, nullptr);
+        kind.extendedStyle, kind.windowClass, wideFromUtf8Lenient(designed.caption).c_str(),
+        kind.style, rect.left, rect.top, rect.width, rect.height, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
     if (control == nullptr) {
         throw std::runtime_error("cannot create a control of the main window");
     }
     ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (designed.maxLength > 0) {
+        // Holds for typing and pasting alike.
+        ::SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(designed.maxLength), 0);
+    }
     return control;
 }
 
@@ -85,18 +108,19 @@ TForm1::TForm1(ApplicationWindow& application) : TForm1(application, runTemplate
 
 TForm1::TForm1(ApplicationWindow& application, std::span<const std::uint8_t> runTemplate)
     : eData1(runTemplate),
-      SaveDialog1{L"RUN", runFilter(), OFN_HIDEREADONLY | OFN_ENABLESIZING},
+      SaveDialog1(saveDialogFromDesign(design::kSaveDialog1)),
       application_(application),
-      formFont_(designedFont(-11)),
-      label1Font_(designedFont(-21)),
+      formFont_(designedFont(design::kForm1.font)),
+      label1Font_(designedFont(design::Label1.ownFont.value_or(design::kForm1.font))),
       clickFlow_(eData1.data(), platformFileSystem()) {
     registerWindowClass({kMainWindowClass, forwardToOwner<TForm1>, application.instance(),
                          application.icon(), application.smallIcon(),
                          reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
-    const HWND window =
-        ::CreateWindowExW(0, kMainWindowClass, L"" XOLRC_APPLICATION_TITLE " - by Yastrel",
-                          WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, kFormLeft, kFormTop, kFormWidth,
-                          kFormHeight, application.handle(), nullptr, application.instance(), this);
+    const design::Rect& frame = design::kForm1.frame;
+    const HWND window = ::CreateWindowExW(
+        0, kMainWindowClass, wideFromUtf8Lenient(design::kForm1.caption).c_str(),
+        WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, frame.left, frame.top, frame.width, frame.height,
+        application.handle(), nullptr, application.instance(), this);
     if (window == nullptr) {
         throw std::runtime_error("cannot create the main window");
     }
@@ -104,35 +128,19 @@ TForm1::TForm1(ApplicationWindow& application, std::span<const std::uint8_t> run
     createComponents();
 }
 
-// In the order of the stored description; the creation order is the tab order.
+// In the stored order; the creation order is the tab order, which follows it.
 void TForm1::createComponents() {
     const HWND window = handle();
     const HINSTANCE instance = application_.instance();
     const HFONT font = formFont_.get();
-    lblProgram.handle =
-        createControl(window, instance,
-                      {L"STATIC", L"Program", kLabelStyle, 0, kLblProgramId, 29, 63, 39, 13}, font);
-    lblCmdLine.handle = createControl(
-        window, instance,
-        {L"STATIC", L"Command Line", kLabelStyle, 0, kLblCmdLineId, 29, 99, 70, 13}, font);
-    Label1.handle = createControl(window, instance,
-                                  {L"STATIC", L"Create a VEQ program to run a  NON-XOL program",
-                                   kLabelStyle, 0, kLabel1Id, 29, 13, 429, 24},
-                                  label1Font_.get());
-    edtProgram.handle = createControl(
-        window, instance,
-        {L"EDIT", L"", kEditStyle, WS_EX_CLIENTEDGE, kEdtProgramId, 108, 59, 324, 21}, font);
-    edtCmdLine.handle = createControl(
-        window, instance,
-        {L"EDIT", L"", kEditStyle, WS_EX_CLIENTEDGE, kEdtCmdLineId, 108, 95, 324, 21}, font);
-    btnCreatePgm.handle = createControl(
-        window, instance,
-        {L"BUTTON", L"Create VEQ Program", kButtonStyle, 0, kBtnCreatePgmId, 294, 133, 136, 25},
-        font);
+    lblProgram.handle = createControl(window, instance, design::lblProgram, kLblProgramId, font);
+    lblCmdLine.handle = createControl(window, instance, design::lblCmdLine, kLblCmdLineId, font);
+    Label1.handle = createControl(window, instance, design::Label1, kLabel1Id, label1Font_.get());
+    edtProgram.handle = createControl(window, instance, design::edtProgram, kEdtProgramId, font);
+    edtCmdLine.handle = createControl(window, instance, design::edtCmdLine, kEdtCmdLineId, font);
+    btnCreatePgm.handle =
+        createControl(window, instance, design::btnCreatePgm, kBtnCreatePgmId, font);
 
-    // The limits are the placeholders' widths; they hold for typing and pasting alike.
-    ::SendMessageW(edtProgram.handle, EM_SETLIMITTEXT, kProgramWidth, 0);
-    ::SendMessageW(edtCmdLine.handle, EM_SETLIMITTEXT, kCmdLineWidth, 0);
     for (const HWND edit : {edtProgram.handle, edtCmdLine.handle}) {
         if (!acceptOnlyAnsiCodePage(edit)) {
             throw std::runtime_error("cannot subclass a field of the main window");
@@ -144,6 +152,16 @@ void TForm1::createComponents() {
 void TForm1::btnCreatePgmClick() {
     FormClickFlowUi ui(*this);
     clickFlow_.run(ui);
+}
+
+// A refusal tip points at its field; once the window moves or is left it would point at
+// nothing.
+void TForm1::hideRefusalTips() {
+    for (const HWND edit : {edtProgram.handle, edtCmdLine.handle}) {
+        if (edit != nullptr) {
+            ::SendMessageW(edit, EM_HIDEBALLOONTIP, 0, 0);
+        }
+    }
 }
 
 void TForm1::restoreFocus() {
@@ -195,8 +213,13 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
     switch (message) {
         case WM_COMMAND:
             return handleCommand(wParam, lParam);
+        case WM_MOVE:
+        case WM_SIZE:
+            hideRefusalTips();
+            return ::DefWindowProcW(window, message, wParam, lParam);
         case WM_ACTIVATE:
             if (LOWORD(wParam) == WA_INACTIVE) {
+                hideRefusalTips();
                 const HWND focus = ::GetFocus();
                 if (focus != nullptr && ::IsChild(window, focus)) {
                     lastFocus_ = focus;

@@ -52,6 +52,7 @@ public:
 private:
     void createComponents();
     void restoreFocus();
+    void hideRefusalTips();
     LRESULT handleCommand(WPARAM wParam, LPARAM lParam);
 
     ApplicationWindow& application_;

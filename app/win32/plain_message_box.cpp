@@ -1,5 +1,5 @@
-// The plain message box as a dialog built in memory; its controls are laid out in pixels from
-// the message font once the text has been measured.
+// The plain message box as a dialog built in memory; once the text has been measured in the
+// message font, plain_box_layout places the box and its controls.
 #include "plain_message_box.h"
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 
 #include "callback_guard.h"
 #include "owned_handles.h"
+#include "plain_box_layout.h"
 #include "xolrc_version.h"
 
 namespace xolrc::win32 {
@@ -53,55 +54,53 @@ SIZE dialogBaseUnits(HDC dc) {
     return {std::max(width, 1), std::max(static_cast<int>(metrics.tmHeight), 1)};
 }
 
+HWND createChild(HWND box, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id,
+                 const ScreenRect& place, HFONT font) {
+    const HINSTANCE instance =
+        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(box, GWLP_HINSTANCE));
+    const HWND control = ::CreateWindowExW(
+        0, windowClass, text, WS_CHILD | WS_VISIBLE | style, place.left, place.top, place.width,
+        place.height, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance, nullptr);
+    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return control;
+}
+
 void layOut(HWND box, BoxContext& context) {
     MONITORINFO monitor{};
     monitor.cbSize = sizeof monitor;
     ::GetMonitorInfoW(context.monitor, &monitor);
     const RECT& screen = monitor.rcMonitor;
-    const int screenWidth = screen.right - screen.left;
+    PlainBoxMeasures measures;
+    measures.monitor = {screen.left, screen.top, screen.right - screen.left,
+                        screen.bottom - screen.top};
 
     const HDC dc = ::GetDC(box);
     const HGDIOBJ previous = ::SelectObject(dc, context.font.get());
     const SIZE units = dialogBaseUnits(dc);
-    RECT textRect{0, 0, std::max(screenWidth / 2, 1), 0};
+    RECT textRect{0, 0, plainBoxWrapWidth(measures.monitor), 0};
     ::DrawTextW(dc, context.text.c_str(), static_cast<int>(context.text.size()), &textRect,
                 kTextFormat | DT_CALCRECT);
     ::SelectObject(dc, previous);
     ::ReleaseDC(box, dc);
+    measures.baseUnitX = units.cx;
+    measures.baseUnitY = units.cy;
+    measures.textWidth = textRect.right - textRect.left;
+    measures.textHeight = textRect.bottom - textRect.top;
 
-    const int margin = ::MulDiv(8, units.cx, 4);
-    const int topMargin = ::MulDiv(8, units.cy, 8);
-    const int spacing = ::MulDiv(10, units.cy, 8);
-    const int buttonWidth = ::MulDiv(50, units.cx, 4);
-    const int buttonHeight = ::MulDiv(14, units.cy, 8);
-    const int textWidth = std::min<int>(textRect.right - textRect.left, screenWidth / 2);
-    const int textHeight = textRect.bottom - textRect.top;
+    RECT frameExtra{0, 0, 0, 0};
+    ::AdjustWindowRectEx(&frameExtra, static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_STYLE)),
+                         FALSE, static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_EXSTYLE)));
+    measures.frameExtraWidth = frameExtra.right - frameExtra.left;
+    measures.frameExtraHeight = frameExtra.bottom - frameExtra.top;
 
-    const int clientWidth = std::max(textWidth, buttonWidth) + 2 * margin;
-    const int clientHeight = topMargin + textHeight + spacing + buttonHeight + topMargin;
-    RECT frame{0, 0, clientWidth, clientHeight};
-    ::AdjustWindowRectEx(&frame, static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_STYLE)), FALSE,
-                         static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_EXSTYLE)));
-    const int width = frame.right - frame.left;
-    const int height = frame.bottom - frame.top;
-    ::SetWindowPos(box, nullptr, screen.left + (screenWidth - width) / 2,
-                   screen.top + (screen.bottom - screen.top - height) / 2, width, height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-
-    const HINSTANCE instance =
-        reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(box, GWLP_HINSTANCE));
-    const HWND text = ::CreateWindowExW(
-        0, L"STATIC", context.text.c_str(),
-        WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL, margin, topMargin,
-        textWidth, textHeight, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kTextId)),
-        instance, nullptr);
-    const HWND ok = ::CreateWindowExW(
-        0, L"BUTTON", L"OK", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
-        (clientWidth - buttonWidth) / 2, topMargin + textHeight + spacing, buttonWidth,
-        buttonHeight, box, reinterpret_cast<HMENU>(static_cast<INT_PTR>(IDOK)), instance, nullptr);
-    for (const HWND control : {text, ok}) {
-        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(context.font.get()), FALSE);
-    }
+    const PlainBoxLayout layout = layOutPlainBox(measures);
+    ::SetWindowPos(box, nullptr, layout.frame.left, layout.frame.top, layout.frame.width,
+                   layout.frame.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const HFONT font = context.font.get();
+    createChild(box, L"STATIC", context.text.c_str(), SS_LEFT | SS_NOPREFIX | SS_EDITCONTROL,
+                kTextId, layout.text, font);
+    const HWND ok = createChild(box, L"BUTTON", L"OK", WS_TABSTOP | BS_DEFPUSHBUTTON, IDOK,
+                                layout.button, font);
     ::SendMessageW(box, DM_SETDEFID, IDOK, 0);
     ::SetFocus(ok);
 }

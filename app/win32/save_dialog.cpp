@@ -2,6 +2,7 @@
 #include "save_dialog.h"
 
 #include <cderr.h>
+#include <commctrl.h>
 #include <commdlg.h>
 
 #include <array>
@@ -33,10 +34,31 @@ void placeOnOwnersMonitor(HWND dialog) {
                    SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// The hook's dialog is a child of the file dialog; CDN_INITDONE comes once the file dialog
-// has its final size.
+constexpr UINT_PTR kPlaceOnShowingId = 0x5844;
+
+// The file dialog may still change its size after CDN_INITDONE: it comes back at the size the
+// user dragged it to last time. So it is placed again, for its final size, just before it is
+// first shown; after that the place is the user's.
+LRESULT CALLBACK placeOnShowing(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR,
+                                DWORD_PTR) noexcept {
+    if (message == WM_SHOWWINDOW && wParam != 0) {
+        guardCallback(0, [&] {
+            placeOnOwnersMonitor(dialog);
+            return 0;
+        });
+        ::RemoveWindowSubclass(dialog, placeOnShowing, kPlaceOnShowingId);
+    } else if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(dialog, placeOnShowing, kPlaceOnShowingId);
+    }
+    return ::DefSubclassProc(dialog, message, wParam, lParam);
+}
+
+// The hook's dialog is a child of the file dialog. CDN_INITDONE comes once the file dialog has
+// its controls; the dialog is placed then, and again when it is shown.
 UINT_PTR CALLBACK placementHook(HWND hookDialog, UINT message, WPARAM, LPARAM lParam) noexcept {
-    if (message == WM_NOTIFY) {
+    if (message == WM_INITDIALOG) {
+        ::SetWindowSubclass(::GetParent(hookDialog), placeOnShowing, kPlaceOnShowingId, 0);
+    } else if (message == WM_NOTIFY) {
         const auto* notify = reinterpret_cast<const OFNOTIFYW*>(lParam);
         if (notify->hdr.code == CDN_INITDONE) {
             guardCallback(0, [&] {

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "form_design.h"
+
 namespace xolrc::win32 {
 
 class SaveDialog {
@@ -25,7 +27,7 @@ public:
 };
 
 // The size of the dialog's name buffer, the terminating zero included.
-inline constexpr std::size_t kSaveDialogNameCapacity = 260;
+inline constexpr std::size_t kSaveDialogNameCapacity = design::kSaveDialog1.nameCapacity;
 
 // The first characters of a path that fit the name buffer, never half of a surrogate pair.
 std::wstring fitNameBuffer(std::wstring path);

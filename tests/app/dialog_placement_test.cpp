@@ -1,4 +1,4 @@
-// Where the save dialog goes on the main window's monitor, one row a case.
+// Where the save dialog and the plain message box go on their monitors, one row a case.
 #include <gtest/gtest.h>
 
 #include "dialog_placement.h"
@@ -27,6 +27,29 @@ TEST(SaveDialogPosition, CentredAcrossAndAThirdDown) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(saveDialogPosition(c.monitor, c.dialogWidth, c.dialogHeight), c.expected)
+            << c.name;
+    }
+}
+
+TEST(PlainMessageBoxPosition, CentredBothWays) {
+    struct Case {
+        const char* name;
+        ScreenRect monitor;
+        int boxWidth;
+        int boxHeight;
+        ScreenPoint expected;
+    };
+    const Case cases[] = {
+        {"primary monitor", {0, 0, 1280, 1024}, 300, 120, {490, 452}},
+        {"monitor to the right", {1920, 0, 1280, 1024}, 300, 120, {2410, 452}},
+        {"monitor above and to the left", {-1280, -1024, 1280, 1024}, 300, 120, {-790, -572}},
+        {"odd remainders round down", {0, 0, 1025, 769}, 300, 120, {362, 324}},
+        {"odd remainders on a negative origin", {-1280, -200, 1280, 1024}, 301, 121, {-791, 251}},
+        // Wider than the monitor: the half is cut toward zero.
+        {"box wider than the monitor", {0, 0, 800, 600}, 805, 603, {-2, -1}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(plainMessageBoxPosition(c.monitor, c.boxWidth, c.boxHeight), c.expected)
             << c.name;
     }
 }

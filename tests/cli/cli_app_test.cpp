@@ -163,6 +163,13 @@ TEST(Create, RefusalLeavesAnExistingFileAsItWas) {
 
 // ---- create: file errors and missing placeholders ----
 
+// The written text, then the system's reason (its words differ between systems).
+void expectFileErrorWithReason(const std::string& err, const std::string& text) {
+    EXPECT_EQ(err.rfind(text + ": ", 0), 0u) << err;
+    EXPECT_GT(err.size(), text.size() + 3) << "a reason follows: " << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
+}
+
 TEST(Create, FileThatCannotBeCreatedIsAFileError) {
     const TempDir folder;
     for (const auto& output : {folder.path() / "missing" / "out.RUN", folder.path()}) {
@@ -170,7 +177,7 @@ TEST(Create, FileThatCannotBeCreatedIsAFileError) {
         const CliRun run = runTool({"create", "-o", utf8Path(output)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "xolrc-cli: Cannot create file " + utf8Path(output) + "\n");
+        expectFileErrorWithReason(run.err, "xolrc-cli: Cannot create file " + utf8Path(output));
     }
 }
 
@@ -300,7 +307,69 @@ TEST(Show, FileThatCannotBeReadIsAFileError) {
         const CliRun run = runTool({"show", utf8Path(file)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "xolrc-cli: Cannot open file " + utf8Path(file) + "\n");
+        expectFileErrorWithReason(run.err, "xolrc-cli: Cannot open file " + utf8Path(file));
+    }
+}
+
+// A run stopped between its steps leaves the bare template, or the command line filled in
+// and the program placeholder still full of "P". show prints what is there (a user could
+// have typed 40 "P") and says on stderr which placeholder still holds its letters.
+TEST(Show, PlaceholderThatStillHoldsItsLettersIsNoted) {
+    const std::string programLetters(40, 'P');
+    const std::string cmdLineLetters(80, 'C');
+    const std::string notePrefix = "xolrc-cli: note: the ";
+    const struct {
+        const char* name;
+        std::string program;
+        std::string cmdLine;
+        std::vector<std::string> notedPlaceholders;
+    } cases[] = {
+        {"bare template", programLetters, cmdLineLetters, {"command-line", "program"}},
+        {"command line filled in only", programLetters, "/x", {"program"}},
+        {"typed like the placeholder", programLetters, cmdLineLetters.substr(1), {"program"}},
+        {"filled", "PPP", std::string(79, 'C'), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir folder;
+        const auto file = folder.path() / "stopped.RUN";
+        writeFileBytes(file, filledRunProgram(runTemplate(), c.program, c.cmdLine));
+
+        const CliRun run = runTool({"show", utf8Path(file)});
+
+        EXPECT_EQ(run.exitCode, kExitSuccess);
+        EXPECT_EQ(run.out, "program: " + c.program + "\ncmdline: " + c.cmdLine + "\n");
+        std::string expectedErr;
+        for (const std::string& placeholder : c.notedPlaceholders) {
+            const bool program = placeholder == "program";
+            expectedErr += notePrefix + placeholder + " placeholder of " + utf8Path(file) +
+                           " still holds its " +
+                           (program ? "40 letters \"P\"" : "80 letters \"C\"") +
+                           "; the run that wrote the file may have been stopped before it "
+                           "filled it in\n";
+        }
+        EXPECT_EQ(run.err, expectedErr);
+    }
+}
+
+// Names and arguments from outside reach the terminal escaped, never as control bytes.
+TEST(CommandLine, ControlCharactersInNamesAndArgumentsAreEscaped) {
+    const TempDir folder;
+    const std::string name = utf8Path(folder.path() / "missing") + "/\x1B]0;owned\x07\xC2\x9B.RUN";
+    const std::string shown =
+        utf8Path(folder.path() / "missing") + "/\\x1B]0;owned\\x07\\xC2\\x9B.RUN";
+    const CliRun create = runTool({"create", "-o", name});
+    EXPECT_EQ(create.exitCode, kExitFileError);
+    EXPECT_EQ(create.err.rfind("xolrc-cli: Cannot create file " + shown + ": ", 0), 0u)
+        << create.err;
+    const CliRun show = runTool({"show", name});
+    EXPECT_EQ(show.err.rfind("xolrc-cli: Cannot open file " + shown + ": ", 0), 0u) << show.err;
+    const CliRun stray = runTool({"create", "-o", "x", "\x1B[2J"});
+    EXPECT_EQ(stray.exitCode, kExitUsage);
+    for (const CliRun& run : {create, show, stray}) {
+        EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos) << run.err;
     }
 }
 
@@ -309,7 +378,7 @@ TEST(Show, FileThatCannotBeReadIsAFileError) {
 TEST(CommandLine, VersionAndHelpPrintAndSucceed) {
     const CliRun version = runTool({"--version"});
     EXPECT_EQ(version.exitCode, kExitSuccess);
-    EXPECT_EQ(version.out, "1.0.0.0\n");
+    EXPECT_EQ(version.out, "xolrc-cli 1.0.0.0\n");
 
     const CliRun help = runTool({"--help"});
     EXPECT_EQ(help.exitCode, kExitSuccess);
@@ -319,6 +388,104 @@ TEST(CommandLine, VersionAndHelpPrintAndSucceed) {
     const CliRun showHelp = runTool({"show", "--help"});
     EXPECT_EQ(showHelp.exitCode, kExitSuccess);
     EXPECT_NE(showHelp.out.find("program: <program name>"), std::string::npos);
+}
+
+// Every help keeps within 80 columns and names every exit code the tool has.
+TEST(CommandLine, HelpKeepsTo80ColumnsAndListsEveryExitCode) {
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"--help"}, {"create", "--help"}, {"show", "--help"}}) {
+        SCOPED_TRACE(arguments.front() + " " + arguments.back());
+        const CliRun help = runTool(arguments);
+        ASSERT_EQ(help.exitCode, kExitSuccess);
+        std::istringstream lines(help.out);
+        for (std::string line; std::getline(lines, line);) {
+            EXPECT_LE(line.size(), 80u) << line;
+        }
+        for (const int code : {kExitSuccess, kExitPlaceholderNotFound, kExitNotARunProgram,
+                               kExitFileError, kExitUsage, kExitInternalError, kExitOutputError}) {
+            const std::string entry = "\n  " + std::to_string(code) + " ";
+            EXPECT_NE(help.out.find(entry), std::string::npos) << "exit code " << code;
+        }
+    }
+}
+
+// An empty text after "=" is an empty text, never the next argument.
+TEST(CommandLine, EmptyValueAfterEqualsIsAnEmptyText) {
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;  // "OUT" stands for the output path
+        int exitCode;
+        std::string shown;  // what show prints afterwards, when the exit code is 0
+    } cases[] = {
+        {"empty command line before the program",
+         {"--cmdline=", "--program=notepad.exe", "-o", "OUT"},
+         kExitSuccess,
+         "program: notepad.exe\ncmdline: \n"},
+        {"empty program before the command line",
+         {"--program=", "-c", "/x", "--output=OUT"},
+         kExitSuccess,
+         "program: \ncmdline: /x\n"},
+        {"empty value at the end",
+         {"-o", "OUT", "-p", "a", "--cmdline="},
+         kExitSuccess,
+         "program: a\ncmdline: \n"},
+        {"value that ends in equals",
+         {"-o", "OUT", "--program=--cmdline="},
+         kExitSuccess,
+         "program: --cmdline=\ncmdline: \n"},
+        {"empty output", {"--output=", "-p", "X"}, kExitUsage, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir folder;
+        const std::string output = utf8Path(folder.path() / "out.RUN");
+        std::vector<std::string> arguments = {"create"};
+        for (const std::string& argument : c.arguments) {
+            const std::size_t at = argument.find("OUT");
+            arguments.push_back(at == std::string::npos
+                                    ? argument
+                                    : argument.substr(0, at) + output + argument.substr(at + 3));
+        }
+        const CliRun run = runTool(arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.exitCode == kExitSuccess) {
+            EXPECT_EQ(runTool({"show", output}).out, c.shown);
+        } else {
+            EXPECT_NE(run.err.find("--output: the file name is empty"), std::string::npos)
+                << run.err;
+            EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+        }
+    }
+}
+
+// A stream that takes nothing, as standard output on a full disk.
+class RefusingBuffer final : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+// Output that cannot be delivered is an error with its own exit code, never a success.
+TEST(CommandLine, LostOutputIsAnError) {
+    const TempDir folder;
+    const std::string file = utf8Path(folder.path() / "shown.RUN");
+    ASSERT_EQ(runTool({"create", "-o", file}).exitCode, kExitSuccess);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"show", file}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(arguments.front());
+        std::vector<std::string> withProgram = {"xolrc-cli"};
+        withProgram.insert(withProgram.end(), arguments.begin(), arguments.end());
+        std::vector<const char*> argv;
+        for (const std::string& argument : withProgram) {
+            argv.push_back(argument.c_str());
+        }
+        RefusingBuffer refusing;
+        std::ostream out(&refusing);
+        std::ostringstream err;
+        EXPECT_EQ(runCli(static_cast<int>(argv.size()), argv.data(), out, err), kExitOutputError);
+        EXPECT_EQ(err.str().rfind("xolrc-cli: cannot write to standard output", 0), 0u)
+            << err.str();
+    }
 }
 
 TEST(CommandLine, MissingOrUnknownCommandIsAUsageError) {

@@ -1,11 +1,15 @@
 // The built xolrc-cli run as a real process: exit codes, stdout, stderr and the bytes it
-// writes, checked with cmp against the template.
+// writes, checked with cmp against the template; and the tool among hostile neighbours: a
+// full stdout, a file size limit, a FIFO, files other processes hold by each lock kind.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "child_process.h"
 #include "exit_codes.h"
 #include "file_bytes.h"
 #include "program_run.h"
@@ -19,7 +23,6 @@ namespace {
 
 using xolrc::test::Bytes;
 using xolrc::test::filledRunProgram;
-using xolrc::test::insidePlaceholder;
 using xolrc::test::ProcessRun;
 using xolrc::test::readFileBytes;
 using xolrc::test::runProgram;
@@ -53,7 +56,7 @@ TEST(Process, CreateChangesOnlyThePlaceholdersAndShowReadsThemBack) {
     std::string newByte;
     std::size_t count = 0;
     while (differences >> offset >> oldByte >> newByte) {
-        EXPECT_TRUE(insidePlaceholder(offset - 1)) << "offset " << offset - 1;
+        EXPECT_TRUE(layout::insidePlaceholder(offset - 1)) << "offset " << offset - 1;
         ++count;
     }
     EXPECT_EQ(count, layout::kProgramPlaceholderWidth + layout::kCmdLinePlaceholderWidth);
@@ -77,7 +80,7 @@ TEST(Process, ExitCodesAndMessages) {
         {{"create", "-o", inMissingFolder},
          kExitFileError,
          "",
-         "xolrc-cli: Cannot create file " + inMissingFolder + "\n"},
+         "xolrc-cli: Cannot create file " + inMissingFolder + ": No such file or directory\n"},
         {{"create", "-o", overWidth, "-c", std::string(81, 'c')},
          kExitUsage,
          "",
@@ -85,8 +88,8 @@ TEST(Process, ExitCodesAndMessages) {
         {{"show", inMissingFolder},
          kExitFileError,
          "",
-         "xolrc-cli: Cannot open file " + inMissingFolder + "\n"},
-        {{"--version"}, kExitSuccess, "1.0.0.0\n", ""},
+         "xolrc-cli: Cannot open file " + inMissingFolder + ": No such file or directory\n"},
+        {{"--version"}, kExitSuccess, "xolrc-cli 1.0.0.0\n", ""},
         {{}, kExitUsage, "", "Writes and reads run programs"},
     };
     for (const auto& c : cases) {
@@ -98,6 +101,75 @@ TEST(Process, ExitCodesAndMessages) {
         EXPECT_EQ(run.err.empty(), c.errStart.empty()) << run.err;
     }
     EXPECT_FALSE(std::filesystem::exists(overWidth));
+}
+
+// The tool run by sh, which first does what `setup` says ("ulimit -f 2", "exec >/dev/full").
+ProcessRun runToolAfter(const std::string& setup, const std::vector<std::string>& arguments,
+                        const TempDir& folder) {
+    std::vector<std::string> shellArguments = {"-c", setup + " && exec \"$0\" \"$@\"",
+                                               XOLRC_CLI_EXECUTABLE};
+    shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
+    return runProgram("sh", shellArguments, folder.path());
+}
+
+// Output that never arrives is an error, with a word on stderr and its own exit code.
+TEST(Process, FullStandardOutputIsAnError) {
+    const TempDir folder;
+    const std::string file = utf8Path(folder.path() / "shown.RUN");
+    ASSERT_EQ(runTool({"create", "-o", file}, folder).exitCode, kExitSuccess);
+    for (const std::vector<std::string>& arguments :
+         {std::vector<std::string>{"show", file}, {"--help"}, {"--version"}}) {
+        SCOPED_TRACE(arguments.front());
+        const ProcessRun run = runToolAfter("exec >/dev/full", arguments, folder);
+        EXPECT_EQ(run.exitCode, kExitOutputError);
+        EXPECT_EQ(run.err.rfind("xolrc-cli: cannot write to standard output", 0), 0u) << run.err;
+    }
+}
+
+// Under a file size limit (sh's ulimit -f counts 512-byte blocks) the process is not ended
+// by SIGXFSZ: it says "Stream write error" and exits 2.
+TEST(Process, FileSizeLimitIsAStreamWriteError) {
+    const TempDir folder;
+    const std::string file = utf8Path(folder.path() / "limited.RUN");
+    const ProcessRun run = runToolAfter("ulimit -f 2", {"create", "-p", "x", "-o", file}, folder);
+    EXPECT_EQ(run.exitCode, kExitFileError);
+    EXPECT_EQ(run.err, "xolrc-cli: Stream write error\n");
+    EXPECT_EQ(run.out, "");
+}
+
+// show on a FIFO neither hangs nor reads it; timeout bounds the wait should it hang.
+TEST(Process, ShowRefusesAFifoWithoutHanging) {
+    const TempDir folder;
+    const std::string fifo = utf8Path(folder.path() / "pipe.RUN");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ProcessRun run =
+        runProgram("timeout", {"10", XOLRC_CLI_EXECUTABLE, "show", fifo}, folder.path());
+    EXPECT_EQ(run.exitCode, kExitFileError) << "124 means it hung";
+    EXPECT_EQ(run.err, "xolrc-cli: Cannot open file " + fifo + ": not a regular file\n");
+}
+
+// A file that another process holds by any advisory lock kind is neither replaced nor
+// read; the message says why.
+TEST(Process, FileHeldByAnotherProcessIsLeftAlone) {
+    for (const xolrc::test::LockKind kind : xolrc::test::kAllLockKinds) {
+        SCOPED_TRACE(xolrc::test::lockKindName(kind));
+        const TempDir folder;
+        const std::string file = utf8Path(folder.path() / "held.RUN");
+        const Bytes precious = filledRunProgram(runTemplate(), "theirs.exe", "/keep");
+        writeFileBytes(file, precious);
+
+        const xolrc::test::OtherProcessLock lock(file, kind);
+        ASSERT_TRUE(lock.held());
+        const ProcessRun create = runTool({"create", "-p", "mine.exe", "-o", file}, folder);
+        EXPECT_EQ(create.exitCode, kExitFileError);
+        EXPECT_EQ(create.err,
+                  "xolrc-cli: Cannot create file " + file + ": held by another program\n");
+        EXPECT_EQ(readFileBytes(file), precious);
+
+        const ProcessRun show = runTool({"show", file}, folder);
+        EXPECT_EQ(show.exitCode, kExitFileError);
+        EXPECT_EQ(show.err, "xolrc-cli: Cannot open file " + file + ": held by another program\n");
+    }
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
-// Every file call the generator makes is failed in turn, once and from then on,
-// until a run goes through without a fault: each run must end with the error text
-// that belongs to the failed call (or with its normal outcome) and no open file.
+// Every file call the generator makes is failed in turn, or made to come up short, once
+// and from then on, until a run goes through without a fault: each run must end with the
+// error text that belongs to the faulty call (or with its normal outcome) and no open file.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -17,21 +17,33 @@ namespace xolrc {
 namespace {
 
 using test::FaultInjectingFileSystem;
+using test::FaultKind;
 using test::FaultMode;
 using test::FileCall;
 using test::FileCallRecord;
 
 // The error text a failed call must surface as, or nullopt when the failure
 // cannot hurt the result and the run goes on to its normal outcome.
-std::optional<std::string> expectedError(const FileCallRecord& fault, const std::string& name) {
+std::optional<std::string> expectedError(const FileCallRecord& fault, FaultMode mode,
+                                         FaultKind kind, const std::string& name) {
     switch (fault.call) {
         case FileCall::createOrReplace:
             return "Cannot create file " + name;
         case FileCall::openExisting:
+        case FileCall::openForReading:
             return "Cannot open file " + name;
         case FileCall::length:
-        case FileCall::read:
             return "Stream read error";
+        case FileCall::read:
+            if (kind == FaultKind::fail) {
+                return "Stream read error";
+            }
+            // One short read is finished by the next one. Reads that keep coming up short
+            // end in a read of nothing before the file's length: a file cut meanwhile.
+            if (mode == FaultMode::once) {
+                return std::nullopt;
+            }
+            return "Cannot open file " + name;
         case FileCall::seek:
             // Positioning for the read of the reopened file, or for a write after it.
             return fault.handleHadRead ? "Stream write error" : "Stream read error";
@@ -81,10 +93,10 @@ std::string describe(const std::vector<FileCallRecord>& calls) {
     return text;
 }
 
-class FaultSweep : public ::testing::TestWithParam<std::tuple<SweepCase, FaultMode>> {};
+class FaultSweep : public ::testing::TestWithParam<std::tuple<SweepCase, FaultMode, FaultKind>> {};
 
 TEST_P(FaultSweep, EveryFailedCallEndsWithItsTextAndNoOpenFile) {
-    const auto& [sweepCase, mode] = GetParam();
+    const auto& [sweepCase, mode, kind] = GetParam();
     const test::TempDir dir;
     const auto path = dir.file("sweep.RUN");
     const std::string name = test::utf8Path(path);
@@ -99,7 +111,7 @@ TEST_P(FaultSweep, EveryFailedCallEndsWithItsTextAndNoOpenFile) {
         SCOPED_TRACE("failing call " + std::to_string(n));
         std::filesystem::remove(path);
         FaultInjectingFileSystem fileSystem(platformFileSystem());
-        fileSystem.failCall(n, mode);
+        fileSystem.failCall(n, mode, kind);
 
         const RunResult result = runOnce(name, sweepCase, fileSystem);
         SCOPED_TRACE(describe(fileSystem.calls()));
@@ -109,7 +121,8 @@ TEST_P(FaultSweep, EveryFailedCallEndsWithItsTextAndNoOpenFile) {
         if (!fault) {
             passedWithoutFault = true;
         }
-        const std::optional<std::string> error = fault ? expectedError(*fault, name) : std::nullopt;
+        const std::optional<std::string> error =
+            fault ? expectedError(*fault, mode, kind, name) : std::nullopt;
         if (error) {
             EXPECT_EQ(result.error, error);
             EXPECT_FALSE(result.outcome.has_value());
@@ -158,10 +171,12 @@ const SweepCase kSweepCases[] = {
 INSTANTIATE_TEST_SUITE_P(
     Paths, FaultSweep,
     ::testing::Combine(::testing::ValuesIn(kSweepCases),
-                       ::testing::Values(FaultMode::once, FaultMode::fromThenOn)),
-    [](const ::testing::TestParamInfo<std::tuple<SweepCase, FaultMode>>& paramInfo) {
+                       ::testing::Values(FaultMode::once, FaultMode::fromThenOn),
+                       ::testing::Values(FaultKind::fail, FaultKind::shorten)),
+    [](const ::testing::TestParamInfo<std::tuple<SweepCase, FaultMode, FaultKind>>& paramInfo) {
         return std::string(std::get<0>(paramInfo.param).name) +
-               (std::get<1>(paramInfo.param) == FaultMode::once ? "Once" : "FromThenOn");
+               (std::get<1>(paramInfo.param) == FaultMode::once ? "Once" : "FromThenOn") +
+               (std::get<2>(paramInfo.param) == FaultKind::fail ? "Failing" : "Short");
     });
 
 // The calls of a run without faults: one write for the template, then the command

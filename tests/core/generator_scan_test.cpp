@@ -2,12 +2,13 @@
 // byte-by-byte scan, checked by outcome, message and the bytes left in the file.
 #include <gtest/gtest.h>
 
-#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "file_bytes.h"
+#include "file_error.h"
 #include "run_generator.h"
 #include "temp_dir.h"
 
@@ -120,53 +121,65 @@ INSTANTIATE_TEST_SUITE_P(
                  Outcome::done, 0, 41}),
     [](const ::testing::TestParamInfo<ScanCase>& paramInfo) { return paramInfo.param.name; });
 
-// A file system that lets extra bytes be appended to the file after the template
-// has been written and before it is opened again, as another program could.
-class AppendingFileSystem final : public FileSystem {
+// A file system on which another program changes the file after the template has been
+// written and before it is opened again, while the tool does not hold it.
+class ChangedBetweenStepsFileSystem final : public FileSystem {
 public:
-    explicit AppendingFileSystem(std::string extra) : extra_(std::move(extra)) {}
-    std::unique_ptr<File> createOrReplace(const std::string& path) override {
+    explicit ChangedBetweenStepsFileSystem(std::function<void(const std::string&)> change)
+        : change_(std::move(change)) {}
+    OpenedFile createOrReplace(const std::string& path) override {
         return platformFileSystem().createOrReplace(path);
     }
-    std::unique_ptr<File> openExisting(const std::string& path) override {
-        std::ofstream(test::pathFromUtf8(path), std::ios::binary | std::ios::app) << extra_;
+    OpenedFile openExisting(const std::string& path) override {
+        change_(path);
         return platformFileSystem().openExisting(path);
+    }
+    OpenedFile openForReading(const std::string& path) override {
+        return platformFileSystem().openForReading(path);
     }
 
 private:
-    std::string extra_;
+    std::function<void(const std::string&)> change_;
 };
 
-// The program scan starts no run at or past the template's length, while the
-// command-line scan runs to the end of the file as it now is.
-TEST(GeneratorScanLimits, ProgramScanStopsAtTheTemplateLength) {
-    const test::TempDir dir;
-    const auto path = dir.file("grown.RUN");
-    AppendingFileSystem fileSystem(P(40) + "x" + C(80));
-    std::vector<std::string> messages;
-
-    const Outcome outcome = createRunProgram(
-        test::utf8Path(path), kProgram, kCmdLine, test::asSpan("abc"),
-        [&](const std::string& message) { messages.push_back(message); }, fileSystem);
-
-    EXPECT_EQ(outcome, Outcome::programPlaceholderNotFound);
-    EXPECT_EQ(messages, std::vector<std::string>{kNoProgramPlaceholder});
-    EXPECT_EQ(test::readFileBytes(path), test::bytesOf("abc" + P(40) + "x" + C(80)));
-}
-
-TEST(GeneratorScanLimits, RunStartedInsideTheTemplateContinuesPastIt) {
-    const test::TempDir dir;
-    const auto path = dir.file("grown.RUN");
-    AppendingFileSystem fileSystem(P(39) + "x" + C(80));
-    std::vector<std::string> messages;
-
-    const Outcome outcome = createRunProgram(
-        test::utf8Path(path), kProgram, kCmdLine, test::asSpan("abP"),
-        [&](const std::string& message) { messages.push_back(message); }, fileSystem);
-
-    EXPECT_EQ(outcome, Outcome::done);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(test::readFileBytes(path), filled("ab" + P(40) + "x" + C(80), 2, 43));
+// Whatever another program made of the file while it was not held, the tool fills only the
+// template it wrote: a grown, cut or rewritten file (a second run of the tool among them) is
+// refused as one that cannot be opened, and left as the other program left it, even where
+// the scan would still find both placeholders in it.
+TEST(GeneratorChangedFile, FileChangedBetweenTheStepsIsRefusedAndLeftAlone) {
+    const std::string runTemplate = "ab" + P(40) + "x" + C(80);
+    const Bytes anotherRun = filled(runTemplate, 2, 43);
+    const struct {
+        const char* name;
+        std::string left;  // what the other program leaves in the file
+    } cases[] = {
+        {"grown", runTemplate + "x" + C(80)},
+        {"cut", runTemplate.substr(0, 50)},
+        {"emptied", ""},
+        {"filled by another run", std::string(anotherRun.begin(), anotherRun.end())},
+        {"one byte changed", "aB" + P(40) + "x" + C(80)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const test::TempDir dir;
+        const auto path = dir.file("changed.RUN");
+        const std::string name = test::utf8Path(path);
+        ChangedBetweenStepsFileSystem fileSystem(
+            [&](const std::string&) { test::writeFileBytes(path, test::bytesOf(c.left)); });
+        std::vector<std::string> messages;
+        try {
+            createRunProgram(
+                name, kProgram, kCmdLine, test::asSpan(runTemplate),
+                [&](const std::string& message) { messages.push_back(message); }, fileSystem);
+            ADD_FAILURE() << "no error";
+        } catch (const FileError& error) {
+            EXPECT_EQ(error.what(), "Cannot open file " + name);
+            EXPECT_EQ(error.systemReason(),
+                      "another program changed it after the template was written");
+        }
+        EXPECT_TRUE(messages.empty());
+        EXPECT_EQ(test::readFileBytes(path), test::bytesOf(c.left));
+    }
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
-// Real faults on a POSIX system: a FIFO, a device, a file locked by another process
-// (before the first step and between the two), a full disk, and the lock held while
-// a not-found message is up.
+// Real faults on a POSIX system: a FIFO, a device, a file locked by another process with
+// each kind of advisory lock (before the first step and between the two), another program
+// acting between an open and its lock, a file size limit, and the locks held while a
+// not-found message is up.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <functional>
@@ -20,8 +24,10 @@
 
 #include "child_process.h"
 #include "file_bytes.h"
+#include "posix_file_layer.h"
 #include "run_generator.h"
 #include "run_template.h"
+#include "run_template_layout.h"
 #include "temp_dir.h"
 
 namespace xolrc {
@@ -43,6 +49,28 @@ std::string runAndReport(const std::string& name, FileSystem& fileSystem = platf
     }
 }
 
+// Under a file size limit of 2,000 bytes, one run and then, without the limit, another.
+std::string writeUnderFileSizeLimit(const std::string& name, const std::filesystem::path& path) {
+    rlimit original{};
+    ::getrlimit(RLIMIT_FSIZE, &original);
+    if (original.rlim_max != RLIM_INFINITY && original.rlim_max < 3773) {
+        return "hard file size limit too small for the test";
+    }
+    rlimit small = original;
+    small.rlim_cur = 2000;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+
+    const int descriptorsBefore = test::openDescriptorCount();
+    const std::string first = runAndReport(name);
+    const int descriptorsAfter = test::openDescriptorCount();
+    const auto sizeAfterFirst = std::filesystem::file_size(path);
+
+    ::setrlimit(RLIMIT_FSIZE, &original);
+    const std::string second = runAndReport(name);
+    return first + " | size " + std::to_string(sizeAfterFirst) + " | descriptors " +
+           (descriptorsAfter == descriptorsBefore ? "all closed" : "left open") + " | " + second;
+}
+
 TEST(PosixRealFaults, FifoIsRefusedWithoutHanging) {
     const test::TempDir dir;
     const std::string name = test::utf8Path(dir.file("pipe.RUN"));
@@ -61,19 +89,25 @@ TEST(PosixRealFaults, DeviceIsRefused) {
 }
 
 TEST(PosixRealFaults, FileLockedByAnotherProcessIsNeitherCreatedNorEmptied) {
-    const test::TempDir dir;
-    const auto path = dir.file("held.RUN");
-    const std::string name = test::utf8Path(path);
-    const Bytes precious = test::bytesOf("another program's data");
-    test::writeFileBytes(path, precious);
+    for (const test::LockKind kind : test::kAllLockKinds) {
+        SCOPED_TRACE(test::lockKindName(kind));
+        const test::TempDir dir;
+        const auto path = dir.file("held.RUN");
+        const std::string name = test::utf8Path(path);
+        const Bytes precious = test::bytesOf("another program's data");
+        test::writeFileBytes(path, precious);
 
-    {
-        const test::OtherProcessLock lock(name);
-        ASSERT_TRUE(lock.held());
-        EXPECT_EQ(runAndReport(name), "Cannot create file " + name);
-        EXPECT_EQ(test::readFileBytes(path), precious);
+        {
+            const test::OtherProcessLock lock(name, kind);
+            ASSERT_TRUE(lock.held());
+            EXPECT_EQ(runAndReport(name), "Cannot create file " + name);
+            EXPECT_EQ(test::readFileBytes(path), precious);
+            const OpenedFile reading = platformFileSystem().openForReading(name);
+            EXPECT_EQ(reading.file, nullptr) << "a file held for writing is not read";
+            EXPECT_EQ(reading.problem, "held by another program");
+        }
+        EXPECT_EQ(runAndReport(name), "done") << "once the other process lets go";
     }
-    EXPECT_EQ(runAndReport(name), "done") << "once the other process lets go";
 }
 
 // Runs an action on the path right after the template has been written and closed,
@@ -83,15 +117,18 @@ public:
     explicit BetweenStepsFileSystem(std::function<void(const std::string&)> action)
         : action_(std::move(action)) {}
 
-    std::unique_ptr<File> createOrReplace(const std::string& path) override {
-        std::unique_ptr<File> inner = platformFileSystem().createOrReplace(path);
-        if (!inner) {
-            return nullptr;
+    OpenedFile createOrReplace(const std::string& path) override {
+        OpenedFile inner = platformFileSystem().createOrReplace(path);
+        if (!inner.file) {
+            return inner;
         }
-        return std::make_unique<ActOnClose>(std::move(inner), path, action_);
+        return {std::make_unique<ActOnClose>(std::move(inner.file), path, action_), {}};
     }
-    std::unique_ptr<File> openExisting(const std::string& path) override {
+    OpenedFile openExisting(const std::string& path) override {
         return platformFileSystem().openExisting(path);
+    }
+    OpenedFile openForReading(const std::string& path) override {
+        return platformFileSystem().openForReading(path);
     }
 
 private:
@@ -129,27 +166,34 @@ private:
 
 TEST(PosixRealFaults, FileTakenAwayBetweenTheStepsCannotBeOpened) {
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void(const std::string&)> interfere;
         bool templateStays;
     };
     std::optional<test::OtherProcessLock> lock;
-    const std::vector<Case> cases = {
-        {"locked by another process", [&](const std::string& path) { lock.emplace(path); }, true},
-        {"replaced by a FIFO",
-         [](const std::string& path) {
-             std::filesystem::remove(path);
-             ::mkfifo(path.c_str(), 0600);
-         },
-         false},
-        {"replaced by a folder",
-         [](const std::string& path) {
-             std::filesystem::remove(path);
-             std::filesystem::create_directory(path);
-         },
-         false},
-        {"removed", [](const std::string& path) { std::filesystem::remove(path); }, false},
-    };
+    std::vector<Case> cases;
+    for (const test::LockKind kind : test::kAllLockKinds) {
+        cases.push_back({std::string("locked by another process with ") + test::lockKindName(kind),
+                         [&lock, kind](const std::string& path) { lock.emplace(path, kind); },
+                         true});
+    }
+    cases.insert(
+        cases.end(),
+        {
+            {"replaced by a FIFO",
+             [](const std::string& path) {
+                 std::filesystem::remove(path);
+                 ::mkfifo(path.c_str(), 0600);
+             },
+             false},
+            {"replaced by a folder",
+             [](const std::string& path) {
+                 std::filesystem::remove(path);
+                 std::filesystem::create_directory(path);
+             },
+             false},
+            {"removed", [](const std::string& path) { std::filesystem::remove(path); }, false},
+        });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const test::TempDir dir;
@@ -180,38 +224,117 @@ TEST(PosixRealFaults, FileTakenAwayBetweenTheStepsCannotBeOpened) {
     }
 }
 
-// A file size limit makes the disk "full" for this process only; the limit and the
-// ignored SIGXFSZ stay in the child.
-TEST(PosixRealFaults, FullDiskIsAStreamWriteErrorAndTheFileIsClosed) {
+// A file size limit makes the disk "full" for this process only; the limit stays in the
+// child. Its signal, SIGXFSZ, ends a process by default: the write must come back as a
+// short write whether the program left the signal alone, ignores it or blocks it.
+TEST(PosixRealFaults, FileSizeLimitIsAStreamWriteErrorAndTheFileIsClosed) {
+    for (const char* disposition : {"default", "ignored", "blocked"}) {
+        SCOPED_TRACE(disposition);
+        const test::TempDir dir;
+        const auto path = dir.file("full.RUN");
+        const std::string name = test::utf8Path(path);
+
+        const std::string report = test::runInChildProcess([&] {
+            if (disposition == std::string("ignored")) {
+                std::signal(SIGXFSZ, SIG_IGN);
+            } else if (disposition == std::string("blocked")) {
+                sigset_t signal;
+                sigemptyset(&signal);
+                sigaddset(&signal, SIGXFSZ);
+                ::pthread_sigmask(SIG_BLOCK, &signal, nullptr);
+            }
+            return writeUnderFileSizeLimit(name, path);
+        });
+
+        EXPECT_EQ(report, "Stream write error | size 2000 | descriptors all closed | done");
+        EXPECT_EQ(test::readFileBytes(path).size(), 3773u);
+    }
+}
+
+// A second process fills the file between the tool's open and its lock: the length the
+// tool acts on is the one it measures under the lock, and the file is emptied then, so the
+// result is exactly the run program.
+TEST(PosixRealFaults, FileFilledBetweenOpenAndLockEndsAsExactlyTheRunProgram) {
     const test::TempDir dir;
-    const auto path = dir.file("full.RUN");
+    const auto path = dir.file("race.RUN");
     const std::string name = test::utf8Path(path);
-
-    const std::string report = test::runInChildProcess([&] {
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit original{};
-        ::getrlimit(RLIMIT_FSIZE, &original);
-        if (original.rlim_max != RLIM_INFINITY && original.rlim_max < 3773) {
-            return std::string("hard file size limit too small for the test");
+    int opens = 0;
+    const auto fileSystem = posixFileSystemPausingBeforeLock([&](const std::string& opened) {
+        if (++opens == 1) {
+            test::runInChildProcess([&] {
+                test::writeFileBytes(test::pathFromUtf8(opened), Bytes(10000, 'x'));
+                return std::string();
+            });
         }
-        rlimit small = original;
-        small.rlim_cur = 2000;
-        ::setrlimit(RLIMIT_FSIZE, &small);
-
-        const int descriptorsBefore = test::openDescriptorCount();
-        const std::string first = runAndReport(name);
-        const int descriptorsAfter = test::openDescriptorCount();
-        const auto sizeAfterFirst = std::filesystem::file_size(path);
-
-        ::setrlimit(RLIMIT_FSIZE, &original);
-        const std::string second = runAndReport(name);
-        return first + " | size " + std::to_string(sizeAfterFirst) + " | descriptors " +
-               (descriptorsAfter == descriptorsBefore ? "all closed" : "left open") + " | " +
-               second;
     });
 
-    EXPECT_EQ(report, "Stream write error | size 2000 | descriptors all closed | done");
-    EXPECT_EQ(test::readFileBytes(path).size(), 3773u);
+    EXPECT_EQ(runAndReport(name, *fileSystem), "done");
+    Bytes expected = kTemplate;
+    const std::string program = fixedWidthValue("PROG.EXE", layout::kProgramPlaceholderWidth);
+    const std::string cmdLine = fixedWidthValue("/x", layout::kCmdLinePlaceholderWidth);
+    std::copy(program.begin(), program.end(), expected.begin() + layout::kProgramPlaceholderOffset);
+    std::copy(cmdLine.begin(), cmdLine.end(), expected.begin() + layout::kCmdLinePlaceholderOffset);
+    EXPECT_EQ(test::readFileBytes(path), expected);
+}
+
+// Two runs of the tool on one file: the second runs whole while the first sits between
+// the open of its second step and the lock. The first finds a file it did not write and
+// says it cannot open it (rather than a false "Placeholder not found"); the file is the
+// second run's run program.
+TEST(PosixRealFaults, RunThatLosesTheRaceCannotOpenTheFile) {
+    const test::TempDir dir;
+    const auto path = dir.file("two.RUN");
+    const std::string name = test::utf8Path(path);
+    int opens = 0;
+    std::string secondRun;
+    const auto fileSystem = posixFileSystemPausingBeforeLock([&](const std::string&) {
+        if (++opens == 2) {
+            secondRun = test::runInChildProcess([&] {
+                try {
+                    const Outcome outcome = createRunProgram(
+                        name, "SECOND.EXE", "/2", runTemplate(), [](const std::string&) {});
+                    return std::string(outcome == Outcome::done ? "done" : "not found");
+                } catch (const FileError& error) {
+                    return std::string(error.what());
+                }
+            });
+        }
+    });
+
+    EXPECT_EQ(runAndReport(name, *fileSystem), "Cannot open file " + name);
+    EXPECT_EQ(secondRun, "done");
+    const Bytes written = test::readFileBytes(path);
+    ASSERT_EQ(written.size(), kTemplate.size());
+    EXPECT_EQ(std::string(written.begin() + 1821, written.begin() + 1831), "SECOND.EXE");
+}
+
+// Reading a run program back: a FIFO neither hangs the open nor is read, a folder and a
+// device are refused, and readers share a file.
+TEST(PosixRealFaults, OpenForReadingTakesRegularFilesOnlyAndSharesThem) {
+    const test::TempDir dir;
+    const std::string fifo = test::utf8Path(dir.file("pipe.RUN"));
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const std::string report = test::runInChildProcess(
+        [&] {
+            std::string problems;
+            for (const std::string& name :
+                 {fifo, test::utf8Path(dir.path()), std::string("/dev/zero")}) {
+                problems += platformFileSystem().openForReading(name).problem + "|";
+            }
+            return problems;
+        },
+        10);
+    EXPECT_EQ(report, "not a regular file|not a regular file|not a regular file|");
+
+    const std::string name = test::utf8Path(dir.file("shared.RUN"));
+    test::writeFileBytes(test::pathFromUtf8(name), kTemplate);
+    const OpenedFile first = platformFileSystem().openForReading(name);
+    ASSERT_NE(first.file, nullptr) << first.problem;
+    EXPECT_EQ(first.file->length(), kTemplate.size());
+    const OpenedFile second = platformFileSystem().openForReading(name);
+    EXPECT_NE(second.file, nullptr) << "a second reader shares the file";
+    EXPECT_EQ(runAndReport(name), "Cannot create file " + name) << "readers keep writers out";
+    EXPECT_EQ(first.file->write(kTemplate), 0u) << "a file opened for reading takes no byte";
 }
 
 // While a not-found message is up the file is still open and held; once the
@@ -228,12 +351,18 @@ TEST(PosixRealFaults, FileIsHeldWhileTheNotFoundMessageIsUp) {
 
         const Outcome outcome = createRunProgram(
             name, "PROG.EXE", "/x", test::asSpan(runTemplateText), [&](const std::string&) {
-                lockableDuringMessage.push_back(test::otherProcessCanLock(name));
+                for (const test::LockKind kind : test::kAllLockKinds) {
+                    lockableDuringMessage.push_back(test::otherProcessCanLock(name, kind));
+                }
             });
 
         EXPECT_NE(outcome, Outcome::done);
-        EXPECT_EQ(lockableDuringMessage, std::vector<bool>{false}) << runTemplateText;
-        EXPECT_TRUE(test::otherProcessCanLock(name)) << runTemplateText;
+        EXPECT_EQ(lockableDuringMessage, std::vector<bool>(std::size(test::kAllLockKinds), false))
+            << runTemplateText;
+        for (const test::LockKind kind : test::kAllLockKinds) {
+            EXPECT_TRUE(test::otherProcessCanLock(name, kind))
+                << runTemplateText << ", " << test::lockKindName(kind);
+        }
     }
 }
 

@@ -64,7 +64,7 @@ TEST_P(RunProgramTexts, ChangeOnlyThePlaceholders) {
     EXPECT_EQ(fieldAt(bytes, layout::kCmdLinePlaceholderOffset, 80), texts.cmdLineField);
     EXPECT_EQ(fieldAt(bytes, 53, 5), "VEQ32");
     for (const std::size_t offset : test::differingOffsets(bytes, runTemplate())) {
-        EXPECT_TRUE(test::insidePlaceholder(offset)) << "byte " << offset << " changed";
+        EXPECT_TRUE(layout::insidePlaceholder(offset)) << "byte " << offset << " changed";
     }
 }
 

@@ -138,14 +138,23 @@ TEST_F(ClickTest, SaveDialogWritesTheFileAndOffersItsPathAgain) {
                     EXPECT_EQ(fileNameEdit(dialog)->text(), "") << "nothing offered the first time";
 
                     // Moved, keeping its size, to the placement rule's point on the
-                    // window's monitor.
+                    // window's monitor, by its outer frame. A window manager puts the
+                    // frame around it a moment after it is shown.
                     const QRect monitor = form->screen()->geometry();
-                    const QSize outer = dialog.frameGeometry().size();
-                    const ScreenPoint expected = saveDialogPosition(
-                        {monitor.left(), monitor.top(), monitor.width(), monitor.height()},
-                        outer.width(), outer.height());
-                    EXPECT_EQ(dialog.frameGeometry().topLeft(),
-                              QPoint(expected.left, expected.top));
+                    const auto expectedFor = [&](const QRect& outer) {
+                        const ScreenPoint point = saveDialogPosition(
+                            {monitor.left(), monitor.top(), monitor.width(), monitor.height()},
+                            outer.width(), outer.height());
+                        return QPoint(point.left, point.top);
+                    };
+                    QRect outer;
+                    EXPECT_TRUE(QTest::qWaitFor([&] {
+                        outer = outerFrame(dialog);
+                        return outer.topLeft() == expectedFor(outer);
+                    })) << "outer frame at "
+                        << outer.x() << "," << outer.y() << " size " << outer.width() << "x"
+                        << outer.height() << "; the rule gives " << expectedFor(outer).x() << ","
+                        << expectedFor(outer).y();
 
                     typeNameAndConfirm(dialog, folder.path(), QStringLiteral("prog"));
                 })

@@ -95,9 +95,17 @@ TEST(PlainMessageBox, WrapsAtHalfTheScreenAndOpensCentred) {
 
     ModalScript script;
     script.expect("xolrc::PlainMessageBox", [&](QWidget& modal) {
-        const QRect outer = modal.frameGeometry();
-        EXPECT_EQ(outer.left(), screen.left() + (screen.width() - outer.width()) / 2);
-        EXPECT_EQ(outer.top(), screen.top() + (screen.height() - outer.height()) / 2);
+        // By its outer frame, which a window manager adds a moment after it is shown.
+        const auto centred = [&](const QRect& outer) {
+            return QPoint(screen.left() + (screen.width() - outer.width()) / 2,
+                          screen.top() + (screen.height() - outer.height()) / 2);
+        };
+        QRect outer;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            outer = outerFrame(modal);
+            return outer.topLeft() == centred(outer);
+        })) << "outer frame at "
+            << outer.x() << "," << outer.y() << " size " << outer.width() << "x" << outer.height();
         dismiss(modal);
     });
     longBox.exec();

@@ -5,13 +5,70 @@
 #include <QClipboard>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 #include <string>
 
 #include "file_bytes.h"
 
 namespace xolrc::test {
+
+namespace {
+
+QString outputOf(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+        return {};
+    }
+    return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+std::optional<int> numberAfter(const QString& text, const QString& label) {
+    const QRegularExpression pattern(QRegularExpression::escape(label) +
+                                     QStringLiteral(R"(\s*(-?\d+))"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    if (!match.hasMatch()) {
+        return std::nullopt;
+    }
+    return match.captured(1).toInt();
+}
+
+}  // namespace
+
+std::optional<QRect> x11OuterFrame(const QWidget& window) {
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return std::nullopt;
+    }
+    const QString id = QString::number(window.winId());
+    const QString info = outputOf(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const QString extents = outputOf(
+        QStringLiteral("xprop"), {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpressionMatch sides =
+        QRegularExpression(QStringLiteral(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))"))
+            .match(extents);
+    const std::optional<int> left = numberAfter(info, QStringLiteral("Absolute upper-left X:"));
+    const std::optional<int> top = numberAfter(info, QStringLiteral("Absolute upper-left Y:"));
+    const std::optional<int> width = numberAfter(info, QStringLiteral("Width:"));
+    const std::optional<int> height = numberAfter(info, QStringLiteral("Height:"));
+    if (!sides.hasMatch() || !left || !top || !width || !height) {
+        return std::nullopt;
+    }
+    // _NET_FRAME_EXTENTS: left, right, top, bottom.
+    const int frameLeft = sides.captured(1).toInt();
+    const int frameRight = sides.captured(2).toInt();
+    const int frameTop = sides.captured(3).toInt();
+    const int frameBottom = sides.captured(4).toInt();
+    return QRect(*left - frameLeft, *top - frameTop, *width + frameLeft + frameRight,
+                 *height + frameTop + frameBottom);
+}
+
+QRect outerFrame(const QWidget& window) {
+    return x11OuterFrame(window).value_or(window.frameGeometry());
+}
 
 bool showActive(QWidget& window) {
     window.show();

@@ -2,8 +2,10 @@
 // pasting, and the suites' shared test support with the QString paths the widgets take.
 #pragma once
 
+#include <QRect>
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "child_process.h"
@@ -14,6 +16,14 @@ class QLineEdit;
 class QWidget;
 
 namespace xolrc::test {
+
+// The window's outer frame as the X server has it, measured apart from Qt: the client
+// window's place from xwininfo and the window manager's _NET_FRAME_EXTENTS from xprop.
+// nullopt when not on X11 or the window manager has set no extents.
+std::optional<QRect> x11OuterFrame(const QWidget& window);
+
+// The outer frame a person sees: x11OuterFrame on X11, Qt's frame geometry elsewhere.
+QRect outerFrame(const QWidget& window);
 
 // Shows the window and waits until it is the active window; false on time-out.
 bool showActive(QWidget& window);

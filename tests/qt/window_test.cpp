@@ -81,9 +81,12 @@ TEST_F(ShownWindow, StandsAtItsDesignedPlaceAndSize) {
     // The outer size, the frame included where the window system draws one (the
     // frame may come a moment after the window is shown).
     const QRect designedFrame(207, 114, 498, 216);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.frameGeometry() == designedFrame; }))
-        << "frame " << form.frameGeometry().x() << "," << form.frameGeometry().y() << " "
-        << form.frameGeometry().width() << "x" << form.frameGeometry().height();
+    QRect outer;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        outer = outerFrame(form);
+        return outer == designedFrame;
+    })) << "frame "
+        << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
 
     const std::array<std::pair<const QWidget*, QRect>, 3> controls = {{
         {form.edtProgram, {108, 59, 324, 21}},

@@ -42,6 +42,25 @@ std::string readAll(int descriptor) {
     }
 }
 
+// Takes an exclusive lock of the kind on the open file without waiting; only
+// async-signal-safe calls (glibc's lockf is one fcntl).
+bool lockExclusively(int descriptor, LockKind kind) {
+    struct flock range {};
+    range.l_type = F_WRLCK;
+    range.l_whence = SEEK_SET;
+    switch (kind) {
+        case LockKind::flock:
+            return ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        case LockKind::record:
+            return ::fcntl(descriptor, F_SETLK, &range) == 0;
+        case LockKind::lockf:
+            return ::lockf(descriptor, F_TLOCK, 0) == 0;
+        case LockKind::openFileDescription:
+            return ::fcntl(descriptor, F_OFD_SETLK, &range) == 0;
+    }
+    return false;
+}
+
 pid_t waitForChild(pid_t child, int& status) {
     pid_t result = 0;
     do {
@@ -89,7 +108,21 @@ std::string runInChildProcess(const std::function<std::string()>& body, unsigned
     return result;
 }
 
-LockProbe probeLockFromOtherProcess(const std::string& path) {
+const char* lockKindName(LockKind kind) {
+    switch (kind) {
+        case LockKind::flock:
+            return "flock";
+        case LockKind::record:
+            return "POSIX record lock";
+        case LockKind::lockf:
+            return "lockf";
+        case LockKind::openFileDescription:
+            return "OFD lock";
+    }
+    return "?";
+}
+
+LockProbe probeLockFromOtherProcess(const std::string& path, LockKind kind) {
     const pid_t child = ::fork();
     if (child < 0) {
         throw std::runtime_error("fork failed");
@@ -101,7 +134,7 @@ LockProbe probeLockFromOtherProcess(const std::string& path) {
         if (descriptor < 0) {
             ::_exit(2);
         }
-        ::_exit(::flock(descriptor, LOCK_EX | LOCK_NB) == 0 ? 0 : 1);
+        ::_exit(lockExclusively(descriptor, kind) ? 0 : 1);
     }
     int status = 0;
     if (waitForChild(child, status) != child || !WIFEXITED(status)) {
@@ -117,8 +150,8 @@ LockProbe probeLockFromOtherProcess(const std::string& path) {
     }
 }
 
-bool otherProcessCanLock(const std::string& path) {
-    const LockProbe probe = probeLockFromOtherProcess(path);
+bool otherProcessCanLock(const std::string& path, LockKind kind) {
+    const LockProbe probe = probeLockFromOtherProcess(path, kind);
     if (probe == LockProbe::missing) {
         throw std::runtime_error("lock probe cannot open " + path);
     }
@@ -137,7 +170,7 @@ int openDescriptorCount() {
     return count;
 }
 
-OtherProcessLock::OtherProcessLock(const std::string& path) {
+OtherProcessLock::OtherProcessLock(const std::string& path, LockKind kind) {
     int ready[2];
     int release[2];
     if (::pipe(ready) != 0) {
@@ -157,7 +190,7 @@ OtherProcessLock::OtherProcessLock(const std::string& path) {
         ::close(release[1]);
         ::alarm(60);  // never outlive a test that lost track of it
         const int descriptor = ::open(path.c_str(), O_RDWR | O_NONBLOCK);
-        const bool locked = descriptor >= 0 && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0;
+        const bool locked = descriptor >= 0 && lockExclusively(descriptor, kind);
         writeAll(ready[1], locked ? "1" : "0");
         ::close(ready[1]);    // lets the parent's read end
         readAll(release[0]);  // returns when the parent closes its end

@@ -1,5 +1,5 @@
 // The fault-injecting file layer: each call is counted and recorded, and the chosen
-// one fails the way a real system call would.
+// one fails or comes up short the way a real system call would.
 #include "fault_injecting_file_system.h"
 
 #include <utility>
@@ -12,6 +12,8 @@ const char* fileCallName(FileCall call) {
             return "createOrReplace";
         case FileCall::openExisting:
             return "openExisting";
+        case FileCall::openForReading:
+            return "openForReading";
         case FileCall::read:
             return "read";
         case FileCall::seek:
@@ -41,10 +43,13 @@ public:
     std::optional<std::size_t> read(std::span<std::uint8_t> buffer) override {
         const bool fails = record(FileCall::read, buffer.size());
         hadRead_ = true;
-        if (fails) {
+        if (!fails) {
+            return inner_->read(buffer);
+        }
+        if (owner_.faultKind() == FaultKind::fail) {
             return std::nullopt;
         }
-        return inner_->read(buffer);
+        return inner_->read(buffer.first(buffer.size() / 2));
     }
 
     bool seek(std::uint64_t position) override {
@@ -61,11 +66,11 @@ public:
     std::size_t write(std::span<const std::uint8_t> bytes) override {
         const bool fails = record(FileCall::write, bytes.size());
         hadWrite_ = true;
-        if (fails) {
-            // A disk that fills up takes part of the bytes before it refuses more.
-            return inner_->write(bytes.first(bytes.size() / 2));
+        if (!fails) {
+            return inner_->write(bytes);
         }
-        return inner_->write(bytes);
+        // A disk that fills up takes part of the bytes before it refuses more.
+        return inner_->write(bytes.first(bytes.size() / 2));
     }
 
     bool close() override {
@@ -118,26 +123,31 @@ bool FaultInjectingFileSystem::recordCall(FileCall call, int handle, std::uint64
     return fails;
 }
 
-std::unique_ptr<File> FaultInjectingFileSystem::open(FileCall call, const std::string& path) {
+OpenedFile FaultInjectingFileSystem::open(FileCall call, const std::string& path) {
     const int handle = handlesGiven_ + 1;
     if (recordCall(call, handle, 0, false, false)) {
-        return nullptr;
+        return {nullptr, "injected fault"};
     }
-    std::unique_ptr<File> inner = call == FileCall::createOrReplace ? inner_.createOrReplace(path)
-                                                                    : inner_.openExisting(path);
-    if (!inner) {
-        return nullptr;
+    OpenedFile inner = call == FileCall::createOrReplace ? inner_.createOrReplace(path)
+                       : call == FileCall::openExisting  ? inner_.openExisting(path)
+                                                         : inner_.openForReading(path);
+    if (!inner.file) {
+        return inner;
     }
     handlesGiven_ = handle;
-    return std::make_unique<FaultInjectingFile>(*this, std::move(inner), handle);
+    return {std::make_unique<FaultInjectingFile>(*this, std::move(inner.file), handle), {}};
 }
 
-std::unique_ptr<File> FaultInjectingFileSystem::createOrReplace(const std::string& path) {
+OpenedFile FaultInjectingFileSystem::createOrReplace(const std::string& path) {
     return open(FileCall::createOrReplace, path);
 }
 
-std::unique_ptr<File> FaultInjectingFileSystem::openExisting(const std::string& path) {
+OpenedFile FaultInjectingFileSystem::openExisting(const std::string& path) {
     return open(FileCall::openExisting, path);
+}
+
+OpenedFile FaultInjectingFileSystem::openForReading(const std::string& path) {
+    return open(FileCall::openForReading, path);
 }
 
 }  // namespace xolrc::test

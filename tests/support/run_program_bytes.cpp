@@ -12,10 +12,6 @@ void putFilledOut(Bytes& bytes, std::size_t offset, std::size_t width, std::stri
     }
 }
 
-bool within(std::size_t offset, std::size_t start, std::size_t width) {
-    return offset >= start && offset < start + width;
-}
-
 }  // namespace
 
 Bytes filledRunProgram(std::span<const std::uint8_t> runTemplate, std::string_view storedProgram,
@@ -26,11 +22,6 @@ Bytes filledRunProgram(std::span<const std::uint8_t> runTemplate, std::string_vi
     putFilledOut(bytes, layout::kCmdLinePlaceholderOffset, layout::kCmdLinePlaceholderWidth,
                  storedCmdLine);
     return bytes;
-}
-
-bool insidePlaceholder(std::size_t offset) {
-    return within(offset, layout::kProgramPlaceholderOffset, layout::kProgramPlaceholderWidth) ||
-           within(offset, layout::kCmdLinePlaceholderOffset, layout::kCmdLinePlaceholderWidth);
 }
 
 }  // namespace xolrc::test

@@ -1,5 +1,4 @@
-// What a run program written from a template must hold, and where its texts may
-// differ from the template, in terms of the template's layout.
+// What a run program written from a template must hold, in terms of the template's layout.
 #pragma once
 
 #include <cstddef>
@@ -15,8 +14,5 @@ namespace xolrc::test {
 // filled out with spaces to the placeholder's width.
 Bytes filledRunProgram(std::span<const std::uint8_t> runTemplate, std::string_view storedProgram,
                        std::string_view storedCmdLine);
-
-// Whether the offset lies in the program or the command-line placeholder.
-bool insidePlaceholder(std::size_t offset);
 
 }  // namespace xolrc::test

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "plain_box_layout.h"
 #include "plain_message_box.h"
 #include "window_test_support.h"
 
@@ -164,6 +165,37 @@ TEST_F(PlainMessageBox, WrapsLongTextToHalfTheScreen) {
         EXPECT_LE(textWidth, halfScreen);
         EXPECT_GT(textHeight, 3 * std::abs(view.textFont.lfHeight)) << "several lines";
         EXPECT_LE(view.frame.right - view.frame.left, screen.right - screen.left);
+    }
+}
+
+TEST(PlainBoxLayout, TextAboveACentredButtonAndTheFrameCentred) {
+    struct Case {
+        const char* name;
+        win32::PlainBoxMeasures measures;
+        win32::PlainBoxLayout expected;
+    };
+    // Margins 8 and 8 dialog units, 10 between text and button, the button 50 by 14; a
+    // dialog unit is a quarter of baseUnitX across and an eighth of baseUnitY down.
+    const Case cases[] = {
+        {"one line at 6 by 13",
+         {{0, 0, 1280, 1024}, 6, 13, 300, 13, 6, 25},
+         {{475, 460, 330, 103}, {12, 13, 300, 13}, {124, 42, 75, 23}}},
+        {"text narrower than the button",
+         {{0, 0, 1280, 1024}, 6, 13, 40, 13, 6, 25},
+         {{587, 460, 105, 103}, {12, 13, 40, 13}, {12, 42, 75, 23}}},
+        {"measured wider than half the monitor",
+         {{0, 0, 1280, 1024}, 6, 13, 700, 39, 6, 25},
+         {{305, 447, 670, 129}, {12, 13, 640, 39}, {294, 68, 75, 23}}},
+        {"monitor to the right, larger font rounded as MulDiv does",
+         {{1280, 0, 1024, 768}, 7, 15, 200, 15, 8, 30},
+         {{1674, 324, 236, 120}, {14, 15, 200, 15}, {70, 49, 88, 26}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const win32::PlainBoxLayout layout = win32::layOutPlainBox(c.measures);
+        EXPECT_EQ(layout.frame, c.expected.frame);
+        EXPECT_EQ(layout.text, c.expected.text);
+        EXPECT_EQ(layout.button, c.expected.button);
     }
 }
 

@@ -167,11 +167,13 @@ TEST(Win32FileLayer, RefusesWhatIsNoDiskFile) {
                                                 test::utf8Path(dir.path()) + "\\\xff.RUN",
                                                 shortName + std::string("\0b.RUN", 6)};
     for (const std::string& name : refused) {
-        EXPECT_EQ(platformFileSystem().createOrReplace(name), nullptr) << name;
-        EXPECT_EQ(platformFileSystem().openExisting(name), nullptr) << name;
+        EXPECT_EQ(platformFileSystem().createOrReplace(name).file, nullptr) << name;
+        EXPECT_EQ(platformFileSystem().openExisting(name).file, nullptr) << name;
+        EXPECT_EQ(platformFileSystem().openForReading(name).file, nullptr) << name;
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("a")));
-    EXPECT_EQ(platformFileSystem().openExisting(test::utf8Path(dir.file("absent.RUN"))), nullptr);
+    EXPECT_EQ(platformFileSystem().openExisting(test::utf8Path(dir.file("absent.RUN"))).file,
+              nullptr);
 }
 
 // Read, position, length and write on one handle, and the hold it keeps against a second
@@ -182,11 +184,12 @@ TEST(Win32FileLayer, ReadsWritesAndHoldsTheFile) {
     test::writeFileBytes(path, test::bytesOf("old content that must go"));
     const std::string name = test::utf8Path(path);
 
-    std::unique_ptr<File> file = platformFileSystem().createOrReplace(name);
+    std::unique_ptr<File> file = platformFileSystem().createOrReplace(name).file;
     ASSERT_NE(file, nullptr);
     EXPECT_EQ(file->length(), 0u);
-    EXPECT_EQ(platformFileSystem().openExisting(name), nullptr);
-    EXPECT_EQ(platformFileSystem().createOrReplace(name), nullptr);
+    EXPECT_EQ(platformFileSystem().openExisting(name).problem, "held by another program");
+    EXPECT_EQ(platformFileSystem().createOrReplace(name).file, nullptr);
+    EXPECT_EQ(platformFileSystem().openForReading(name).file, nullptr);
 
     Bytes block(70000);
     for (std::size_t i = 0; i < block.size(); ++i) {
@@ -207,11 +210,29 @@ TEST(Win32FileLayer, ReadsWritesAndHoldsTheFile) {
     EXPECT_TRUE(file->close());
     EXPECT_TRUE(file->close());
 
-    std::unique_ptr<File> again = platformFileSystem().openExisting(name);
+    std::unique_ptr<File> again = platformFileSystem().openExisting(name).file;
     ASSERT_NE(again, nullptr);
     std::array<std::uint8_t, 6> head{};
     EXPECT_EQ(again->read(head), head.size());
     EXPECT_EQ(head, (std::array<std::uint8_t, 6>{0, 7, 14, 0xAA, 0xBB, 35}));
+}
+
+// Reading shares the file with other readers and keeps writers out, as writers keep
+// readers out; a file opened for reading takes no byte.
+TEST(Win32FileLayer, ReadersShareTheFileAndKeepWritersOut) {
+    const test::TempDir dir;
+    const std::string name = test::utf8Path(dir.file("shared.RUN"));
+    test::writeFileBytes(test::pathFromUtf8(name), test::bytesOf("run program"));
+
+    std::unique_ptr<File> first = platformFileSystem().openForReading(name).file;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->length(), 11u);
+    EXPECT_NE(platformFileSystem().openForReading(name).file, nullptr);
+    EXPECT_EQ(platformFileSystem().openExisting(name).file, nullptr);
+    EXPECT_EQ(platformFileSystem().createOrReplace(name).file, nullptr);
+    EXPECT_EQ(first->write(test::bytesOf("x")), 0u);
+    EXPECT_TRUE(first->close());
+    EXPECT_NE(platformFileSystem().openExisting(name).file, nullptr);
 }
 
 }  // namespace

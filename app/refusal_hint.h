@@ -1,0 +1,18 @@
+// What a field says when it refuses a character, typed or in a paste: the hint's title and
+// text, the same on every front-end.
+#pragma once
+
+#include <string>
+
+namespace xolrc {
+
+struct RefusalHint {
+    std::string title;  // UTF-8
+    std::string text;   // UTF-8, names the character
+};
+
+// The hint for a character the stored-text rule refuses. A paste that holds one inserts
+// nothing, and its hint says so.
+RefusalHint refusalHint(char32_t character, bool inPaste);
+
+}  // namespace xolrc

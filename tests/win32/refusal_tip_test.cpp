@@ -1,0 +1,160 @@
+// A refused character, typed or pasted, shows the field's balloon tip naming it; a paste with
+// one inserts nothing; the length limits stay silent.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "application_window.h"
+#include "driver/window_probe.h"
+#include "fXOLRC.h"
+#include "window_test_support.h"
+
+namespace xolrc {
+namespace {
+
+using win32::TForm1;
+
+// A visible balloon tip of this thread: its title and text.
+struct ShownTip {
+    std::wstring title;
+    std::wstring text;
+};
+
+struct TipSearch {
+    HWND edit;
+    std::optional<ShownTip> found;
+};
+
+BOOL CALLBACK findTip(HWND window, LPARAM parameter) {
+    auto& search = *reinterpret_cast<TipSearch*>(parameter);
+    wchar_t name[64] = {};
+    ::GetClassNameW(window, name, 64);
+    if (::lstrcmpiW(name, TOOLTIPS_CLASSW) != 0 || !::IsWindowVisible(window)) {
+        return TRUE;
+    }
+    wchar_t title[256] = {};
+    TTGETTITLE getTitle{sizeof getTitle, 0, 256, title};
+    ::SendMessageW(window, TTM_GETTITLE, 0, reinterpret_cast<LPARAM>(&getTitle));
+    wchar_t text[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.hwnd = search.edit;
+    tool.uId = reinterpret_cast<UINT_PTR>(search.edit);
+    tool.lpszText = text;
+    ::SendMessageW(window, TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    search.found = ShownTip{title, text};
+    return FALSE;
+}
+
+std::optional<ShownTip> shownTip(HWND edit) {
+    TipSearch search{edit, std::nullopt};
+    ::EnumThreadWindows(::GetCurrentThreadId(), findTip, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+// Wine's tooltips do not give their title back (TTM_GETTITLE leaves the buffer empty although
+// the title is drawn), so there the title is not compared.
+void expectTitle(const ShownTip& tip, const std::wstring& title) {
+    if (!tip.title.empty()) {
+        EXPECT_EQ(tip.title, title);
+    }
+}
+
+void type(HWND edit, const std::wstring& units) {
+    for (const wchar_t unit : units) {
+        ::SendMessageW(edit, WM_CHAR, unit, 1);
+    }
+}
+
+class RefusalTip : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::haveDisplay()) {
+            GTEST_SKIP() << "no X display for Wine";
+        }
+        application.emplace(::GetModuleHandleW(nullptr));
+        form.emplace(*application);
+        ::ShowWindow(form->handle(), SW_SHOWNORMAL);
+        ::SetForegroundWindow(form->handle());
+        ::SetFocus(form->edtProgram.handle);
+    }
+    void paste(HWND edit, const std::wstring& text) {
+        ASSERT_TRUE(driver::setClipboardText(form->handle(), text));
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
+    }
+
+    std::optional<win32::ApplicationWindow> application;
+    std::optional<TForm1> form;
+};
+
+// U+4E2D and U+1F600 have no byte in any single-byte ANSI code page.
+TEST_F(RefusalTip, TypedCharacterIsNamedAndLeftOut) {
+    const HWND edit = form->edtProgram.handle;
+    type(edit, L"ab\u4E2D");
+    EXPECT_EQ(test::textOf(edit), L"ab");
+    std::optional<ShownTip> tip = shownTip(edit);
+    ASSERT_TRUE(tip) << "no balloon tip shown";
+    expectTitle(*tip, L"Unacceptable character");
+    EXPECT_EQ(tip->text, L"A run program cannot hold the character \"\u4E2D\" (U+4E2D).");
+
+    // The next character the field takes puts the tip away.
+    type(edit, L"c");
+    EXPECT_EQ(test::textOf(edit), L"abc");
+    EXPECT_FALSE(shownTip(edit));
+
+    // A character typed as a surrogate pair is named whole, once.
+    type(edit, L"\U0001F600");
+    EXPECT_EQ(test::textOf(edit), L"abc");
+    tip = shownTip(edit);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text, L"A run program cannot hold the character \"\U0001F600\" (U+1F600).");
+
+    // Leaving the field puts it away too.
+    ::SetFocus(form->edtCmdLine.handle);
+    EXPECT_FALSE(shownTip(edit));
+}
+
+TEST_F(RefusalTip, PasteWithOneRefusedCharacterInsertsNothing) {
+    const HWND edit = form->edtCmdLine.handle;
+    ::SetFocus(edit);
+    type(edit, L"/x ");
+    paste(edit, L"abc\u4E2Ddef");
+    EXPECT_EQ(test::textOf(edit), L"/x ");
+    const std::optional<ShownTip> tip = shownTip(edit);
+    ASSERT_TRUE(tip) << "no balloon tip shown";
+    expectTitle(*tip, L"Nothing pasted");
+    EXPECT_EQ(tip->text,
+              L"Nothing was pasted: a run program cannot hold the character \"\u4E2D\" (U+4E2D).");
+
+    paste(edit, L"abc");
+    EXPECT_EQ(test::textOf(edit), L"/x abc");
+    EXPECT_FALSE(shownTip(edit));
+}
+
+TEST_F(RefusalTip, LimitsStaySilent) {
+    const HWND program = form->edtProgram.handle;
+    type(program, std::wstring(41, L'p'));
+    EXPECT_EQ(test::textOf(program), std::wstring(40, L'p'));
+    EXPECT_FALSE(shownTip(program));
+
+    const HWND cmdLine = form->edtCmdLine.handle;
+    ::SetFocus(cmdLine);
+    paste(cmdLine, std::wstring(85, L'c'));
+    EXPECT_EQ(test::textOf(cmdLine), std::wstring(80, L'c'));
+    EXPECT_FALSE(shownTip(cmdLine));
+}
+
+// Editing keys arrive as control characters and stay the edit's.
+TEST_F(RefusalTip, EditingKeysAreNotRefused) {
+    const HWND edit = form->edtProgram.handle;
+    type(edit, L"abc\b");
+    EXPECT_EQ(test::textOf(edit), L"ab");
+    EXPECT_FALSE(shownTip(edit));
+}
+
+}  // namespace
+}  // namespace xolrc
