@@ -1,25 +1,30 @@
 // The fields' code-page validator.
 #include "code_page_validator.h"
 
-#include <QStringView>
-
-#include "code_page.h"
+#include "stored_text.h"
 
 namespace xolrc {
 
-bool isFieldCharacter(char32_t codePoint) {
-    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-    return !control && cp1252FromCodePoint(codePoint).has_value();
+std::optional<char32_t> firstRefusedCharacter(QStringView text) {
+    // toUcs4 turns a lone surrogate into U+FFFD.
+    for (const char32_t codePoint : text.toUcs4()) {
+        if (!isStorableCharacter(codePoint)) {
+            return codePoint;
+        }
+    }
+    return std::nullopt;
 }
 
 QValidator::State CodePageValidator::validate(QString& input, int& /*position*/) const {
-    // toUcs4 turns a lone surrogate into U+FFFD, which the code page lacks.
-    for (const char32_t codePoint : QStringView(input).toUcs4()) {
-        if (!isFieldCharacter(codePoint)) {
-            return Invalid;
-        }
+    if (const std::optional<char32_t> refused = firstRefusedCharacter(input)) {
+        refused_ = refused;
+        return Invalid;
     }
     return Acceptable;
+}
+
+std::optional<char32_t> CodePageValidator::takeRefused() const {
+    return std::exchange(refused_, std::nullopt);
 }
 
 }  // namespace xolrc

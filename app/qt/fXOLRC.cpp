@@ -98,6 +98,9 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
     edtProgram = makeField(this, design::edtProgram);
     edtCmdLine = makeField(this, design::edtCmdLine);
     btnCreatePgm = makeButton(this, design::btnCreatePgm);
+    // Each label names its field, for screen readers as for a person.
+    lblProgram->setBuddy(edtProgram);
+    lblCmdLine->setBuddy(edtCmdLine);
     // Not the window's default button: in a plain window Qt has none, and Enter in a
     // field goes nowhere. autoDefault only lets Enter press the button while it has
     // the focus, as Space does.

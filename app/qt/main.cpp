@@ -30,9 +30,8 @@ int main(int argc, char** argv) {
         return std::fputs(kHelp, stdout) >= 0 && std::fflush(stdout) == 0 ? 0 : 1;
     }
     if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
-        return std::printf("xolrc %s\n", XOLRC_VERSION_STRING) > 0 && std::fflush(stdout) == 0
-                   ? 0
-                   : 1;
+        const bool printed = std::printf("xolrc %s\n", XOLRC_VERSION_STRING) > 0;
+        return printed && std::fflush(stdout) == 0 ? 0 : 1;
     }
     return xolrc::runApplication(argc, argv);
 }

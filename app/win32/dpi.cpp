@@ -4,7 +4,6 @@
 // functions give are scaled.
 #include "dpi.h"
 
-#include <cstddef>
 #include <initializer_list>
 
 namespace xolrc::win32 {
@@ -91,12 +90,9 @@ bool nonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, int dpi) {
     }
     metrics = NONCLIENTMETRICSW{};
     metrics.cbSize = sizeof metrics;
+    // Built for Windows XP, the structure has the size every version takes.
     if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
-        // Windows XP knows the structure without its last field.
-        metrics.cbSize = offsetof(NONCLIENTMETRICSW, iPaddedBorderWidth);
-        if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, metrics.cbSize, &metrics, 0)) {
-            return false;
-        }
+        return false;
     }
     const int fromDpi = systemDpi();
     if (dpi != fromDpi) {

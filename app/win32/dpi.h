@@ -10,6 +10,10 @@ namespace xolrc::win32 {
 
 inline constexpr int kDesignDpi = 96;
 
+// WM_DPICHANGED, sent from Windows 8.1 on when the window moves to a monitor of another dpi;
+// the headers for Windows XP do not name it.
+inline constexpr UINT kDpiChangedMessage = 0x02E0;
+
 // A designed length in pixels at dpi, rounded to nearest as a form designer's scaling does.
 int scaledForDpi(int designed, int dpi);
 

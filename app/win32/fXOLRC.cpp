@@ -343,7 +343,7 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
                 return 0;
             }
             return ::DefWindowProcW(window, message, wParam, lParam);
-        case WM_DPICHANGED:
+        case kDpiChangedMessage:
             followDpiChange(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
             return 0;
         case WM_DESTROY:

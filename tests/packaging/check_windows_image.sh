@@ -46,7 +46,8 @@ done <<'LIST'
 6.3 {1f676c76-80e1-4239-95bb-83d0f6d0da78}
 10.0 {8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}
 LIST
-manifest_ids=$(grep -ao 'supportedOS Id="{[^}]*}"' "$image" | sed 's/.*Id="//; s/"$//' | tr '\n' ' ')
+manifest_ids=$( (grep -ao 'supportedOS Id="{[^}]*}"' "$image" || true) | sed 's/.*Id="//; s/"$//' |
+  tr '\n' ' ')
 [ "$(echo $manifest_ids)" = "$(echo $expected_ids)" ] ||
   failures+=("manifest supportedOS [$manifest_ids], expected [$expected_ids]")
 grep -aq 'requestedExecutionLevel level="asInvoker"' "$image" || failures+=("manifest not asInvoker")
@@ -59,7 +60,7 @@ grep -q 'VALUE "LegalCopyright", "Copyright (c) 2026 Yastrel. MIT License."' <<<
 grep -qE "VALUE \"FileVersion\", \"$version\"" <<<"$resources" || failures+=("no FileVersion string")
 
 if [ "${#failures[@]}" -gt 0 ]; then
-  printf '%s: %s\n' "$name" "${failures[@]}"
+  for failure in "${failures[@]}"; do echo "$name: $failure"; done
   exit 1
 fi
 echo "$name: claims Windows $oldest, imports nothing newer, no time stamp, manifest and version agree"

@@ -1,11 +1,18 @@
-// The two fields: their length limits and code page hold for typing and pasting,
+// The two fields: their length limits and code page hold for typing and pasting, a
+// refused character is named in a tooltip at the field while the limits stay silent,
 // and entering one from the keyboard selects its text while a click only places the
 // caret.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
+#include <QToolTip>
 
 #include "fXOLRC.h"
 #include "named_rows.h"
@@ -16,9 +23,40 @@ namespace {
 
 using xolrc::test::PrintTo;
 
+// The tooltip's own window, when one is shown.
+QWidget* visibleToolTipWindow() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window->inherits("QTipLabel") && window->isVisible()) {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+// The hint shown at the field: its text, or empty when no tooltip window is up. A
+// shown one must stand at the field: starting near its left end, just below it.
+std::string hintAt(const QLineEdit& field) {
+    QWidget* tip = visibleToolTipWindow();
+    if (tip == nullptr || !QToolTip::isVisible()) {
+        return {};
+    }
+    const QRect fieldOnScreen(field.mapToGlobal(QPoint(0, 0)), field.size());
+    const QRect tipOnScreen = tip->frameGeometry();
+    // Qt puts the tip to the left of the point where it would leave the screen.
+    EXPECT_GE(tipOnScreen.right(), fieldOnScreen.left() - 40);
+    EXPECT_LE(tipOnScreen.left(), fieldOnScreen.left() + 40);
+    EXPECT_GE(tipOnScreen.top(), fieldOnScreen.top());
+    EXPECT_LE(tipOnScreen.top(), fieldOnScreen.bottom() + 40);
+    return QToolTip::text().toStdString();
+}
+
 class FieldTest : public testing::Test {
 protected:
-    void SetUp() override { ASSERT_TRUE(showActive(form)); }
+    void SetUp() override {
+        QToolTip::hideText();
+        ASSERT_TRUE(QTest::qWaitFor([] { return visibleToolTipWindow() == nullptr; }));
+        ASSERT_TRUE(showActive(form));
+    }
 
     QLineEdit* field(const char* name) const {
         return form.findChild<QLineEdit*>(QString::fromLatin1(name));
@@ -52,8 +90,10 @@ TEST_P(FieldLimitTest, RefusesTheCharacterPastTheLimitTypedOrPasted) {
 
     QTest::keyClicks(edit, QStringLiteral("x"));
     EXPECT_EQ(edit->text(), full) << "typed past the limit";
+    EXPECT_EQ(hintAt(*edit), "") << "the limit is silent";
     pasteInto(*edit, QStringLiteral("x"));
     EXPECT_EQ(edit->text(), full) << "pasted past the limit";
+    EXPECT_EQ(hintAt(*edit), "") << "the limit is silent";
 }
 
 INSTANTIATE_TEST_SUITE_P(BothFields, FieldLimitTest,
@@ -67,15 +107,15 @@ struct CodePageCase {
     const char* name;
     Entry entry;
     QString input;
-    bool accepted;
+    const char* hint;  // nullptr: taken, and no hint
 };
 
 class CodePageTest : public FieldTest, public testing::WithParamInterface<CodePageCase> {};
 
 // What the field shows is what the run program gets: a character code page 1252
-// cannot hold, or a control character it would show as a space, is refused, and a
-// paste holding one is refused whole.
-TEST_P(CodePageTest, TakesOnlyWhatCodePage1252Holds) {
+// cannot hold, or a control character it would show as a space, is refused and
+// named at the field, and a paste holding one is refused whole.
+TEST_P(CodePageTest, TakesOnlyWhatCodePage1252HoldsAndSaysWhy) {
     const CodePageCase& row = GetParam();
     for (const char* name : {"edtProgram", "edtCmdLine"}) {
         QLineEdit* edit = field(name);
@@ -87,28 +127,78 @@ TEST_P(CodePageTest, TakesOnlyWhatCodePage1252Holds) {
         } else {
             pasteInto(*edit, row.input);
         }
-        EXPECT_EQ(edit->text(), row.accepted ? "ab" + row.input : QStringLiteral("ab")) << name;
+        const bool taken = row.hint == nullptr;
+        EXPECT_EQ(edit->text(), taken ? "ab" + row.input : QStringLiteral("ab")) << name;
+        EXPECT_EQ(hintAt(*edit), taken ? "" : row.hint) << name;
+        edit->clear();
+        QToolTip::hideText();
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Characters, CodePageTest,
-    testing::Values(CodePageCase{"TypedLatin1AndEuro", Entry::typed,
-                                 QStringLiteral(u"\u00e9\u20ac\u0178"), true},
-                    CodePageCase{"PastedLatin1AndEuro", Entry::pasted,
-                                 QStringLiteral(u"C:\\Caf\u00e9 \u201cx\u201d"), true},
-                    CodePageCase{"TypedGreek", Entry::typed, QStringLiteral(u"\u03a9"), false},
-                    CodePageCase{"PastedMixOfGoodAndGreek", Entry::pasted,
-                                 QStringLiteral(u"cd\u03a9ef"), false},
-                    CodePageCase{"PastedOutsideTheBasicPlane", Entry::pasted,
-                                 QStringLiteral(u"cd\U0001F600"), false},
-                    CodePageCase{"TypedOutsideTheBasicPlane", Entry::typed,
-                                 QStringLiteral(u"\U0001F600"), false},
-                    CodePageCase{"PastedLineBreak", Entry::pasted, QStringLiteral("cd\nef"), false},
-                    CodePageCase{"PastedTab", Entry::pasted, QStringLiteral("cd\tef"), false},
-                    CodePageCase{"PastedUndefinedByte81", Entry::pasted,
-                                 QStringLiteral(u"cd\u0081"), false}),
+    testing::Values(
+        CodePageCase{"TypedLatin1AndEuro", Entry::typed, QStringLiteral(u"\u00e9\u20ac\u0178"),
+                     nullptr},
+        CodePageCase{"PastedLatin1AndEuro", Entry::pasted, QStringLiteral(u"C:\\Caf\u00e9 \"x\""),
+                     nullptr},
+        CodePageCase{"TypedGreek", Entry::typed, QStringLiteral(u"\u03a9"),
+                     "A run program cannot hold the character \"\u03a9\" (U+03A9)."},
+        CodePageCase{"PastedMixOfGoodAndGreek", Entry::pasted, QStringLiteral(u"cd\u03a9ef"),
+                     "Nothing was pasted: a run program cannot hold the character "
+                     "\"\u03a9\" (U+03A9)."},
+        CodePageCase{"PastedOutsideTheBasicPlane", Entry::pasted, QStringLiteral(u"cd\U0001F600"),
+                     "Nothing was pasted: a run program cannot hold the character "
+                     "\"\U0001F600\" (U+1F600)."},
+        CodePageCase{"TypedOutsideTheBasicPlane", Entry::typed, QStringLiteral(u"\U0001F600"),
+                     "A run program cannot hold the character \"\U0001F600\" (U+1F600)."},
+        CodePageCase{"PastedLineBreak", Entry::pasted, QStringLiteral("cd\nef"),
+                     "Nothing was pasted: a run program cannot hold the character "
+                     "U+000A."},
+        CodePageCase{"PastedTab", Entry::pasted, QStringLiteral("cd\tef"),
+                     "Nothing was pasted: a run program cannot hold the character "
+                     "U+0009."},
+        CodePageCase{"PastedUndefinedByte81", Entry::pasted, QStringLiteral(u"cd\u0081"),
+                     "Nothing was pasted: a run program cannot hold the character "
+                     "U+0081."},
+        // Past the limit the paste would be cut before the refused character; it is
+        // refused all the same.
+        CodePageCase{"PastedRefusedPastTheLimit", Entry::pasted,
+                     QString(90, QLatin1Char('x')) + QStringLiteral(u"\u03a9"),
+                     "Nothing was pasted: a run program cannot hold the character "
+                     "\"\u03a9\" (U+03A9)."}),
     RowName{});
+
+TEST_F(FieldTest, ContextMenuPasteIsCheckedLikeCtrlV) {
+    QLineEdit* edit = field("edtCmdLine");
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("ab"));
+    QGuiApplication::clipboard()->setText(QStringLiteral(u"cd\u03a9"));
+    bool pasteFound = false;
+    // The menu runs its own loop; its paste (English here) is chosen from inside it.
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (menu == nullptr) {
+            return;
+        }
+        for (QAction* action : menu->actions()) {
+            if (action->text().contains(QStringLiteral("Paste"))) {
+                pasteFound = true;
+                action->trigger();
+            }
+        }
+        menu->close();
+    });
+    QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5),
+                              edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &request);
+    ASSERT_TRUE(pasteFound);
+    EXPECT_EQ(edit->text(), "ab");
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleToolTipWindow() != nullptr; }));
+    EXPECT_EQ(hintAt(*edit),
+              "Nothing was pasted: a run program cannot hold the character \"\u03a9\" "
+              "(U+03A9).");
+}
 
 struct FocusEntry {
     const char* name;

@@ -1,0 +1,57 @@
+#!/bin/bash
+# Checks the released Debian package the way a distribution does: lintian finds nothing (no
+# error, warning, info or pedantic tag), the package holds every file and depends on Qt, both
+# man pages open with man, and appstreamcli compose, offline, yields the component with its
+# icon. Usage: check_deb.sh DEB
+set -euo pipefail
+deb=$(realpath "$1")
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "check_deb: $*" >&2
+  exit 1
+}
+
+tags=$(lintian --info --pedantic --display-experimental \
+  "$deb" 2>&1 | grep -v 'running with root privileges' || true)
+[ -z "$tags" ] || fail "lintian: $tags"
+
+contents=$(dpkg-deb -c "$deb" | awk '{print $6}')
+for file in usr/bin/xolrc usr/bin/xolrc-cli usr/share/applications/xolrc.desktop \
+  usr/share/metainfo/io.github.yastrel.xolrc.metainfo.xml usr/share/man/man1/xolrc.1.gz \
+  usr/share/man/man1/xolrc-cli.1.gz usr/share/bash-completion/completions/xolrc-cli \
+  usr/share/doc/xolrc/copyright usr/share/doc/xolrc/changelog.gz \
+  usr/share/icons/hicolor/scalable/apps/xolrc.svg; do
+  grep -qx "./$file" <<<"$contents" || fail "not in the package: $file"
+done
+for size in 16 24 32 48 64 128 256; do
+  grep -qx "./usr/share/icons/hicolor/${size}x${size}/apps/xolrc.png" <<<"$contents" ||
+    fail "no ${size}x${size} icon"
+done
+dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no dependency on Qt Widgets"
+dpkg-deb -f "$deb" Maintainer | grep -qx 'Yastrel <[^@ ]*@yastrel\.github\.io>' ||
+  fail "Maintainer not in the AppStream id's domain"
+
+dpkg-deb -x "$deb" "$work/root"
+for page in xolrc xolrc-cli; do
+  shown=$(MANPATH="$work/root/usr/share/man" MANWIDTH=80 man "$page" 2>&1 | col -b) ||
+    fail "man $page does not open"
+  grep -q "^NAME" <<<"$shown" || fail "man $page shows no NAME section"
+done
+gzip -dc "$work/root/usr/share/doc/xolrc/changelog.gz" | head -1 | grep -q '^xolrc (1\.0\.0\.0) ' ||
+  fail "the changelog does not start with 1.0.0.0"
+
+appstreamcli compose --no-net --no-color --origin xolrc --prefix=/usr \
+  --result-root="$work/compose" "$work/root" >"$work/compose.log" 2>&1 ||
+  fail "appstreamcli compose failed: $(cat "$work/compose.log")"
+catalog=$(find "$work/compose" -name 'xolrc.xml.gz')
+[ -n "$catalog" ] || fail "compose wrote no catalog: $(cat "$work/compose.log")"
+gzip -dc "$catalog" >"$work/catalog.xml"
+grep -q '<id>io.github.yastrel.xolrc</id>' "$work/catalog.xml" ||
+  fail "the component is not in the catalog: $(cat "$work/compose.log")"
+grep -q '<icon type="cached"' "$work/catalog.xml" || fail "the component has no icon"
+grep -q '<project_license>MIT</project_license>' "$work/catalog.xml" || fail "no project licence"
+grep -q '<release .*version="1.0.0.0"' "$work/catalog.xml" || fail "no release 1.0.0.0"
+grep -q '<screenshot' "$work/catalog.xml" || fail "no screenshots"
+find "$work/compose" -path '*icons*' -name '*.png' | grep -q . || fail "compose cached no icon"
+echo "lintian clean; every file in place; man pages open; compose yields the component with its icon"

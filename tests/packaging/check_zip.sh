@@ -1,0 +1,33 @@
+#!/bin/bash
+# Checks the portable Windows ZIP: exactly both programs, the licence and the readme, the two
+# texts in CRLF, the licence the project's own, the readme naming the oldest Windows.
+# Then checks both programs' images (check_windows_image.sh) against OLDEST and VERSION.
+# Usage: check_zip.sh ZIP LICENSE OLDEST_WINDOWS_NAME OBJDUMP WINDRES OLDEST VERSION
+set -euo pipefail
+zip=$1 licence=$2 oldest_name=$3 objdump=$4 windres=$5 oldest=$6 version=$7
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() {
+  echo "check_zip: $*" >&2
+  exit 1
+}
+
+names=$(unzip -Z1 "$zip" | sort | tr '\n' ' ')
+[ "$names" = "LICENSE.txt README.txt XOLRC.exe xolrc-cli.exe " ] || fail "holds: $names"
+unzip -q "$zip" -d "$work"
+for text in LICENSE.txt README.txt; do
+  lines=$(wc -l <"$work/$text")
+  crlf=$(grep -c $'\r$' "$work/$text" || true)
+  [ "$lines" -gt 0 ] && [ "$lines" -eq "$crlf" ] || fail "$text: $crlf of $lines lines end in CRLF"
+done
+tr -d '\r' <"$work/LICENSE.txt" | cmp -s - "$licence" || fail "LICENSE.txt is not $licence"
+grep -q "MIT License" "$work/LICENSE.txt" || fail "LICENSE.txt is not the MIT licence"
+grep -q "$oldest_name" "$work/README.txt" || fail "README.txt does not name $oldest_name"
+grep -q "xolrc-cli create" "$work/README.txt" || fail "README.txt does not show the CLI"
+echo "the ZIP holds: $names"
+status=0
+for image in XOLRC.exe xolrc-cli.exe; do
+  bash "$(dirname "$0")/check_windows_image.sh" "$objdump" "$windres" "$work/$image" "$oldest" \
+    "$version" || status=1
+done
+exit "$status"
