@@ -63,6 +63,22 @@ HWND childOfClass(HWND parent, const wchar_t* className) {
     return nullptr;
 }
 
+int frameWidthShowingCaption(const std::wstring& caption) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(screen, font);
+    SIZE extent{};
+    ::GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(font);
+    return static_cast<int>(extent.cx) + ::GetSystemMetrics(SM_CXSIZE) +
+           2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
+}
+
 // oleacc.dll is loaded only by the tests that ask.
 std::wstring accessibleName(HWND control) {
     using AccessibleObjectFromWindowFunction = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
