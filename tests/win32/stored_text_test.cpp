@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -83,29 +82,6 @@ void typeInto(HWND edit, const std::wstring& text) {
     }
 }
 
-bool pasteInto(HWND edit, const std::wstring& text) {
-    if (!::OpenClipboard(edit)) {
-        return false;
-    }
-    ::EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    bool placed = false;
-    if (block != nullptr) {
-        std::memcpy(::GlobalLock(block), text.c_str(), bytes);
-        ::GlobalUnlock(block);
-        placed = ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-        if (!placed) {
-            ::GlobalFree(block);
-        }
-    }
-    ::CloseClipboard();
-    if (placed) {
-        ::SendMessageW(edit, WM_PASTE, 0, 0);
-    }
-    return placed;
-}
-
 TEST_F(StoredTextEndToEnd, CliCreateAndShow) {
     const std::string file = test::utf8Path(dir.file("cli.RUN"));
     const test::ProcessRun create =
@@ -137,7 +113,7 @@ TEST_F(StoredTextEndToEnd, WindowWritesWhatTheCliWrites) {
     typeInto(form.edtProgram.handle, L"x\b");
     ASSERT_EQ(test::textOf(form.edtProgram.handle), L"") << "Backspace took effect";
     typeInto(form.edtProgram.handle, kProgram);
-    ASSERT_TRUE(pasteInto(form.edtCmdLine.handle, kCmdLine)) << "no clipboard";
+    ASSERT_TRUE(test::pasteInto(form.edtCmdLine.handle, kCmdLine)) << "no clipboard";
     if (!cyrillicCodePage()) {
         // Each Cyrillic letter typed is refused, and the paste that holds them is refused
         // whole.
