@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 build_dir=${1:-build/bench-core}
 if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXOLRC_BUILD_BENCH=ON \
-    -DXOLRC_BUILD_TESTS=OFF -DXOLRC_BUILD_QT=OFF
+    -DBUILD_TESTING=OFF -DXOLRC_BUILD_QT=OFF
 fi
 cmake --build "$build_dir" --target bench_run_generator bench_run_memory xolrc-cli
 bench=$build_dir/bench/core/bench_run_generator
