@@ -18,7 +18,7 @@
 #include "run_program_reader.h"
 #include "run_template.h"
 #include "run_template_layout.h"
-#include "stored_text.h"
+#include "stored_text_display.h"
 
 namespace {
 
