@@ -25,11 +25,6 @@ BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
 
 }  // namespace
 
-bool haveDisplay() {
-    wchar_t display[256] = {};
-    return ::GetEnvironmentVariableW(L"DISPLAY", display, 256) != 0;
-}
-
 HWND waitForDialog(DWORD threadId, HWND owner, int timeoutMs) {
     const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
     do {
@@ -52,15 +47,6 @@ bool waitForGone(HWND window, int timeoutMs) {
         ::Sleep(15);
     }
     return true;
-}
-
-std::wstring textOf(HWND window) {
-    const auto length = static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    const auto copied = static_cast<std::size_t>(
-        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-    text.resize(copied < length ? copied : length);
-    return text;
 }
 
 HWND childOfClass(HWND parent, const wchar_t* className) {
