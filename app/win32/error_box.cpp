@@ -90,15 +90,15 @@ void fitMessageBox(HWND box) {
     ::GetWindowRect(box, &frame);
     const RECT textPlace = placeInClient(box, text);
     const int textWidth = textPlace.right - textPlace.left;
-    const int wrapWidth = std::min<int>(textWidth, plainBoxWrapWidth(screen));
-    const SIZE wrapped = wrappedTextSize(text, wrapWidth);
+    const SIZE asShown = wrappedTextSize(text, textWidth);
     const int captionWidth = frameWidthForCaption(box, dpiForWindow(box));
-    const bool textCut = wrapped.cx > textWidth || wrapped.cy > textPlace.bottom - textPlace.top;
+    const bool textCut = asShown.cx > textWidth || asShown.cy > textPlace.bottom - textPlace.top;
     const bool tooWide = frame.right - frame.left > work.right - work.left;
     const bool captionCut = frame.right - frame.left < captionWidth;
-    if (!textCut && !tooWide && !captionCut && wrapWidth == textWidth) {
-        return;
+    if (!textCut && !tooWide && !captionCut) {
+        return;  // as the system made it
     }
+    const SIZE wrapped = wrappedTextSize(text, std::min<int>(textWidth, plainBoxWrapWidth(screen)));
 
     const int frameExtra = (frame.right - frame.left) - client.right;
     const int rightMargin = std::clamp<int>(static_cast<int>(client.right - textPlace.right), 0,
