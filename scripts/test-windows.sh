@@ -37,7 +37,7 @@ if [ -z "$linux_cli" ]; then
   else
     step "Building the Linux xolrc-cli (build/h-linux)"
     cmake -S . -B build/h-linux -G Ninja -DCMAKE_BUILD_TYPE=Release \
-      -DXOLRC_BUILD_QT=OFF -DXOLRC_BUILD_TESTS=OFF
+      -DXOLRC_BUILD_QT=OFF -DBUILD_TESTING=OFF
     cmake --build build/h-linux --target xolrc-cli -j "$jobs"
     linux_cli=build/h-linux/cli/xolrc-cli
   fi

@@ -6,13 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "argument_vector.h"
 #include "cli_app.h"
 #include "exit_codes.h"
+#include "fault_injecting_file_system.h"
 #include "file_bytes.h"
 #include "named_rows.h"
 #include "program_run.h"
 #include "run_generator.h"
 #include "run_program_bytes.h"
+#include "run_program_reader.h"
 #include "run_template.h"
 #include "run_template_layout.h"
 #include "temp_dir.h"
@@ -33,16 +36,10 @@ using CliRun = xolrc::test::ProcessRun;
 
 CliRun runTool(std::vector<std::string> arguments,
                std::span<const std::uint8_t> createTemplate = runTemplate()) {
-    arguments.insert(arguments.begin(), "xolrc-cli");
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    argv.push_back(nullptr);
+    const xolrc::test::ArgumentVector argv("xolrc-cli", std::move(arguments));
     std::ostringstream out;
     std::ostringstream err;
-    const int exitCode =
-        runCli(static_cast<int>(arguments.size()), argv.data(), out, err, createTemplate);
+    const int exitCode = runCli(argv.count(), argv.values(), out, err, createTemplate);
     return {exitCode, out.str(), err.str()};
 }
 
@@ -311,6 +308,51 @@ TEST(Show, FileThatCannotBeReadIsAFileError) {
     }
 }
 
+// show's reader under every fault its file calls can meet, failing or short, once and from
+// then on: it reads the texts back, or says the file cannot be read (or, when reads keep
+// ending early, that it is shorter than a run program), and leaves no file open.
+TEST(Show, EveryFaultyFileCallEndsInAnAnswerAndNoOpenFile) {
+    const TempDir folder;
+    const std::string file = utf8Path(folder.path() / "swept.RUN");
+    writeFileBytes(file, filledRunProgram(runTemplate(), "notepad.exe", "/x"));
+    for (const auto mode : {xolrc::test::FaultMode::once, xolrc::test::FaultMode::fromThenOn}) {
+        for (const auto kind : {xolrc::test::FaultKind::fail, xolrc::test::FaultKind::shorten}) {
+            bool passedWithoutFault = false;
+            for (std::size_t n = 1; n < 40 && !passedWithoutFault; ++n) {
+                SCOPED_TRACE("call " + std::to_string(n));
+                xolrc::test::FaultInjectingFileSystem fileSystem(platformFileSystem());
+                fileSystem.failCall(n, mode, kind);
+                const ReadResult result = readRunProgram(file, fileSystem);
+                EXPECT_EQ(fileSystem.openHandles(), 0);
+                passedWithoutFault = !fileSystem.firstFault().has_value();
+                switch (result.status) {
+                    case ReadStatus::ok:
+                        EXPECT_EQ(result.storedProgram, "notepad.exe" + std::string(29, ' '));
+                        EXPECT_EQ(result.storedCmdLine, "/x" + std::string(78, ' '));
+                        break;
+                    case ReadStatus::cannotRead:
+                        EXPECT_TRUE(result.problem == "Cannot open file " + file ||
+                                    result.problem == "Stream read error")
+                            << result.problem;
+                        break;
+                    case ReadStatus::notARunProgram:
+                        EXPECT_NE(result.problem.find("bytes long, not 3773"), std::string::npos)
+                            << result.problem;
+                        EXPECT_EQ(mode, xolrc::test::FaultMode::fromThenOn);
+                        EXPECT_EQ(kind, xolrc::test::FaultKind::shorten);
+                        break;
+                }
+                const auto fault = fileSystem.firstFault();
+                if (fault && kind == xolrc::test::FaultKind::fail &&
+                    fault->call != xolrc::test::FileCall::close) {
+                    EXPECT_NE(result.status, ReadStatus::ok) << "a failed call gives no texts";
+                }
+            }
+            EXPECT_TRUE(passedWithoutFault);
+        }
+    }
+}
+
 // A run stopped between its steps leaves the bare template, or the command line filled in
 // and the program placeholder still full of "P". show prints what is there (a user could
 // have typed 40 "P") and says on stderr which placeholder still holds its letters.
@@ -473,16 +515,11 @@ TEST(CommandLine, LostOutputIsAnError) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"show", file}, {"--help"}, {"--version"}}) {
         SCOPED_TRACE(arguments.front());
-        std::vector<std::string> withProgram = {"xolrc-cli"};
-        withProgram.insert(withProgram.end(), arguments.begin(), arguments.end());
-        std::vector<const char*> argv;
-        for (const std::string& argument : withProgram) {
-            argv.push_back(argument.c_str());
-        }
+        const xolrc::test::ArgumentVector argv("xolrc-cli", arguments);
         RefusingBuffer refusing;
         std::ostream out(&refusing);
         std::ostringstream err;
-        EXPECT_EQ(runCli(static_cast<int>(argv.size()), argv.data(), out, err), kExitOutputError);
+        EXPECT_EQ(runCli(argv.count(), argv.values(), out, err), kExitOutputError);
         EXPECT_EQ(err.str().rfind("xolrc-cli: cannot write to standard output", 0), 0u)
             << err.str();
     }

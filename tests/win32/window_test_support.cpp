@@ -1,6 +1,8 @@
 // Finding and waiting for the dialogs a test shows.
 #include "window_test_support.h"
 
+#include <oleacc.h>
+
 #include <vector>
 
 namespace xolrc::test {
@@ -24,11 +26,6 @@ BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
 }
 
 }  // namespace
-
-bool haveDisplay() {
-    wchar_t display[256] = {};
-    return ::GetEnvironmentVariableW(L"DISPLAY", display, 256) != 0;
-}
 
 HWND waitForDialog(DWORD threadId, HWND owner, int timeoutMs) {
     const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
@@ -54,15 +51,6 @@ bool waitForGone(HWND window, int timeoutMs) {
     return true;
 }
 
-std::wstring textOf(HWND window) {
-    const auto length = static_cast<std::size_t>(::SendMessageW(window, WM_GETTEXTLENGTH, 0, 0));
-    std::wstring text(length + 1, L'\0');
-    const auto copied = static_cast<std::size_t>(
-        ::SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data())));
-    text.resize(copied < length ? copied : length);
-    return text;
-}
-
 HWND childOfClass(HWND parent, const wchar_t* className) {
     for (HWND child = ::GetWindow(parent, GW_CHILD); child != nullptr;
          child = ::GetWindow(child, GW_HWNDNEXT)) {
@@ -73,6 +61,35 @@ HWND childOfClass(HWND parent, const wchar_t* className) {
         }
     }
     return nullptr;
+}
+
+// oleacc.dll is loaded only by the tests that ask.
+std::wstring accessibleName(HWND control) {
+    using AccessibleObjectFromWindowFunction = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    const HMODULE oleacc = ::LoadLibraryW(L"oleacc.dll");
+    const auto accessibleObjectFromWindow =
+        oleacc == nullptr
+            ? nullptr
+            : reinterpret_cast<AccessibleObjectFromWindowFunction>(
+                  reinterpret_cast<void*>(::GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+    IAccessible* accessible = nullptr;
+    if (accessibleObjectFromWindow == nullptr ||
+        FAILED(accessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return L"(no accessible object)";
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring text;
+    if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
+        text = name;
+    }
+    ::SysFreeString(name);
+    accessible->Release();
+    return text;
 }
 
 }  // namespace xolrc::test

@@ -8,10 +8,13 @@
 #include <string>
 #include <thread>
 
+#include "driver/window_probe.h"
+
 namespace xolrc::test {
 
-// True when an X display is there for Wine to show windows on.
-bool haveDisplay();
+// The same probes as the tests that work XOLRC.exe from outside.
+using driver::haveDisplay;
+using driver::textOf;
 
 // Runs body on a thread of its own, joined when the object goes.
 class ModalHelper {
@@ -31,8 +34,11 @@ HWND waitForDialog(DWORD threadId, HWND owner, int timeoutMs = 10000);
 // Waits until the window has gone.
 bool waitForGone(HWND window, int timeoutMs = 10000);
 
-std::wstring textOf(HWND window);
 // The first child of the given class (compared case-insensitively), or nullptr.
 HWND childOfClass(HWND parent, const wchar_t* className);
+
+// The name MSAA gives the control, as a screen reader asks for it; the calling thread must
+// have COM initialised.
+std::wstring accessibleName(HWND control);
 
 }  // namespace xolrc::test

@@ -30,18 +30,23 @@ std::string shown(const std::wstring& text) {
 }
 
 ToolSession::ToolSession(WORD showCommand) : process_(toolExecutable(), showCommand) {
-    started_ = process_.started() && process_.findWindows() && applicationWindow() != nullptr;
-    if (!started_) {
+    if (!process_.started() || !process_.findWindows() || applicationWindow() == nullptr) {
         return;
     }
+    // The main window is found as soon as it exists; its controls come right after it.
     const HWND w = process_.mainWindow();
-    form_ = {w,
-             ::GetDlgItem(w, win32::kEdtProgramId),
-             ::GetDlgItem(w, win32::kEdtCmdLineId),
-             ::GetDlgItem(w, win32::kLblProgramId),
-             ::GetDlgItem(w, win32::kLblCmdLineId),
-             ::GetDlgItem(w, win32::kBtnCreatePgmId),
-             ::GetDlgItem(w, win32::kLabel1Id)};
+    const auto control = [w](int id) { return ::GetDlgItem(w, id); };
+    started_ = waitUntil([&] {
+        form_ = {w,
+                 control(win32::kEdtProgramId),
+                 control(win32::kEdtCmdLineId),
+                 control(win32::kLblProgramId),
+                 control(win32::kLblCmdLineId),
+                 control(win32::kBtnCreatePgmId),
+                 control(win32::kLabel1Id)};
+        return form_.edtProgram && form_.edtCmdLine && form_.lblProgram && form_.lblCmdLine &&
+               form_.btnCreatePgm && form_.label1;
+    });
 }
 
 HWND ToolSession::focus() const {

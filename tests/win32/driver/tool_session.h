@@ -34,7 +34,8 @@ public:
     // Starts the tool with the show command its WinMain gets and waits for its two windows.
     explicit ToolSession(WORD showCommand = SW_SHOWNORMAL);
 
-    // True once the tool runs and shows its main window ("TForm1") and the application window.
+    // True once the tool runs with its main window ("TForm1"), its controls and the
+    // application window.
     bool started() const { return started_; }
     const Form& form() const { return form_; }
     HWND mainWindow() const { return form_.window; }
