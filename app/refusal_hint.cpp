@@ -4,15 +4,15 @@
 
 #include <cstdio>
 
-#include "code_page.h"
+#include "stored_text.h"
+#include "utf8.h"
 
 namespace xolrc {
 namespace {
 
 bool printable(char32_t c) {
-    const bool control = c < 0x20 || (c >= 0x7F && c < 0xA0);
     const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    return !control && !surrogate && c <= 0x10FFFF;
+    return !isControlCharacter(c) && !surrogate && c <= 0x10FFFF;
 }
 
 std::string characterName(char32_t c) {

@@ -12,11 +12,11 @@
 #include <system_error>
 #include <vector>
 
-#include "code_page.h"
 #include "exit_codes.h"
 #include "run_generator.h"
 #include "run_program_reader.h"
 #include "stored_text.h"
+#include "stored_text_display.h"
 #include "terminal_text.h"
 #include "xolrc_version.h"
 
@@ -45,8 +45,9 @@ constexpr const char* kCreateDescription =
     "Write the run program FILE.\n"
     "The template with the program (-p) and the command line (-c), each filled out\n"
     "with spaces to its width; a text not given is empty. Texts are taken as UTF-8\n"
-    "and stored in code page 1252; a character the code page cannot hold, a control\n"
-    "character or a text over its width is refused, and then nothing is written.\n"
+    "and stored in code page 1252 (on Windows, the system's ANSI code page); a\n"
+    "character the code page cannot hold in one byte, a control character or a text\n"
+    "over its width is refused, and then nothing is written.\n"
     "An existing FILE is replaced. A run that is stopped before its end can leave\n"
     "FILE empty, as the bare template, or with the command line filled in only.";
 
@@ -109,27 +110,16 @@ struct CreateRequest {
     std::string output;
 };
 
-// The option's text in code page 1252, or nullopt after telling err why a run program
-// cannot hold it. Refusing beats cutting a text silently.
+// The option's text as a run program stores it, or nullopt after telling err why a run
+// program cannot hold it. Refusing beats cutting a text silently.
 std::optional<std::string> runProgramText(const char* optionName, const std::string& utf8,
                                           std::size_t width, std::ostream& err) {
     std::string bytes;
     try {
-        bytes = utf8ToCp1252(utf8);
+        bytes = storedTextFromUtf8(utf8);
     } catch (const TextConversionError& error) {
         err << errorLine(std::string(optionName) + ": " + error.what());
         return std::nullopt;
-    }
-    for (const char character : bytes) {
-        const auto byte = static_cast<std::uint8_t>(character);
-        if (isControlByte(byte)) {
-            char code[8];
-            std::snprintf(code, sizeof code, "U+%04X",
-                          static_cast<unsigned>(codePointFromCp1252(byte)));
-            err << errorLine(std::string(optionName) + ": the control character " + code +
-                             " cannot be written in a run program");
-            return std::nullopt;
-        }
     }
     if (bytes.size() > width) {
         err << errorLine(std::string(optionName) + " is " + std::to_string(bytes.size()) +

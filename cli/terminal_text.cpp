@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "stored_text.h"
+
 namespace xolrc::cli {
 namespace {
 
@@ -43,14 +45,10 @@ std::size_t sequenceLength(std::string_view text) {
         return 0;
     }
     // C1 controls, U+0080 to U+009F, are two-byte sequences C2 80 to C2 9F.
-    if (length == 2 && codePoint < 0xA0) {
+    if (isControlCharacter(codePoint)) {
         return 0;
     }
     return length;
-}
-
-bool isControlOrDelete(std::uint8_t byte) {
-    return byte < 0x20 || byte == 0x7F;
 }
 
 }  // namespace
@@ -60,7 +58,7 @@ std::string escapedForTerminal(std::string_view text) {
     shown.reserve(text.size());
     while (!text.empty()) {
         std::size_t length = sequenceLength(text);
-        if (length == 1 && isControlOrDelete(static_cast<std::uint8_t>(text[0]))) {
+        if (length == 1 && isControlCharacter(static_cast<std::uint8_t>(text[0]))) {
             length = 0;
         }
         if (length == 0) {

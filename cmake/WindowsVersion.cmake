@@ -1,19 +1,15 @@
-# The oldest Windows the programs run on, told alike by each image's header (OS and subsystem
-# version), by the manifests' supportedOS list and by the README. With the win32-thread
-# run-time the programs import nothing newer than Windows XP SP3 (5.1); the posix-thread one
-# (winpthread) imports GetTickCount64, which came with Vista (6.0).
-# Sets XOLRC_WINDOWS_OLDEST (e.g. "5.1") and XOLRC_MANIFEST_SUPPORTED_OS (the manifests' list).
+# The oldest Windows the programs run on, Windows XP SP3 (5.1), told alike by each image's
+# header (OS and subsystem version), by the manifests' supportedOS list and by the README.
+# The released programs are built with the win32-thread run-time, which imports nothing newer.
+# The test build's posix-thread run-time (winpthread) imports GetTickCount64 (Vista), so its
+# images run on Vista and later only; they claim 5.1 all the same, since Windows sizes window
+# frames by the subsystem version and the suites must see the windows as the released ones.
+# Sets XOLRC_WINDOWS_OLDEST and XOLRC_MANIFEST_SUPPORTED_OS (the manifests' list).
 if(NOT WIN32)
   return()
 endif()
 
-execute_process(COMMAND ${CMAKE_CXX_COMPILER} -v ERROR_VARIABLE xolrc_compiler_banner
-                OUTPUT_QUIET)
-if(xolrc_compiler_banner MATCHES "Thread model: win32")
-  set(XOLRC_WINDOWS_OLDEST 5.1)
-else()
-  set(XOLRC_WINDOWS_OLDEST 6.0)
-endif()
+set(XOLRC_WINDOWS_OLDEST 5.1)
 string(REPLACE "." ";" xolrc_oldest_parts ${XOLRC_WINDOWS_OLDEST})
 list(GET xolrc_oldest_parts 0 xolrc_oldest_major)
 list(GET xolrc_oldest_parts 1 xolrc_oldest_minor)

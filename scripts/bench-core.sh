@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks the core: the time per run program against a bare create-write-close of the
 # same 3,773 bytes on tmpfs (goal: at most 3x), and the file system calls xolrc-cli makes
-# for one run program, counted with strace (goal: at most 12 for a new file).
+# for one run program, counted with strace (goal: at most 14 for a new file: open, the two
+# locks, fstat, write, close, then the same with one read and two writes), and the peak
+# memory of one run on a 3,773-byte file and on one grown to 1 GB (goal: the same).
 # Usage: scripts/bench-core.sh [BUILD_DIR]
 #   BUILD_DIR defaults to build/bench-core; a folder without a CMake cache is configured
 #   as a Release build of the core, the CLI and the benchmarks.
@@ -14,7 +16,7 @@ if [ ! -f "$build_dir/CMakeCache.txt" ]; then
   cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release -DXOLRC_BUILD_BENCH=ON \
     -DBUILD_TESTING=OFF -DXOLRC_BUILD_QT=OFF
 fi
-cmake --build "$build_dir" --target bench_run_generator xolrc-cli
+cmake --build "$build_dir" --target bench_run_generator bench_run_memory xolrc-cli
 bench=$build_dir/bench/core/bench_run_generator
 cli=$build_dir/cli/xolrc-cli
 
@@ -58,6 +60,10 @@ count_run_program_calls() {
 }
 
 echo
+echo "== Peak memory of one run, in a fresh process each"
+"$build_dir/bench/core/bench_run_memory" || goals_met=false
+
+echo
 echo "== File system calls of one run program (xolrc-cli create, strace -f -e trace=file,desc)"
 if ! command -v strace >/dev/null; then
   echo "strace is not installed (Debian package strace); skipping the count"
@@ -73,8 +79,8 @@ for case_name in "new file" "replacing a run program"; do
   count_run_program_calls "$work/strace.log" "$output" 2>"$work/count"
   count=$(cat "$work/count")
   echo "  -> $count file calls for the run program ($case_name)"
-  if [ "$case_name" = "new file" ] && [ "$count" -gt 12 ]; then
-    echo "GOAL MISSED: more than 12 file calls for a new run program"
+  if [ "$case_name" = "new file" ] && [ "$count" -gt 14 ]; then
+    echo "GOAL MISSED: more than 14 file calls for a new run program"
     goals_met=false
   fi
 done

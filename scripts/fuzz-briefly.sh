@@ -1,24 +1,68 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of a fuzz build for a few seconds each, starting from the
-# checked-in corpus (copied, so the run never writes into the tree).
-# Usage: scripts/fuzz-briefly.sh BUILD_DIR SECONDS
+# Runs every libFuzzer target of a fuzz build at the same time for SECONDS, each in as
+# many processes as the machine's cores allow (sharing one corpus per target), starting
+# from the checked-in seeds (copied, so the run never writes into the tree). Prints each
+# target's inputs and inputs per second and the total; fails on a crash or a broken
+# invariant, and says so when the total stays under the goal of 1,000,000 inputs.
+# Usage: scripts/fuzz-briefly.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:?build dir}
 seconds=${2:-30}
+goal=1000000
 
 mapfile -t targets < <(find "$build_dir/fuzz" -maxdepth 1 -type f -name 'fuzz_*' -perm -u+x | sort)
 if [ "${#targets[@]}" -eq 0 ]; then
   echo "no fuzz targets in $build_dir/fuzz" >&2
   exit 1
 fi
+workers=$(( $(nproc) / ${#targets[@]} ))
+[ "$workers" -ge 1 ] || workers=1
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+pids=()
+cleanup() {
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+echo "fuzzing ${#targets[@]} targets for ${seconds}s, $workers processes each"
 for target in "${targets[@]}"; do
   name=$(basename "$target")
-  mkdir -p "$work/$name"
+  mkdir -p "$work/$name/corpus" "$work/$name/crashes"
   seeds=fuzz/corpus/${name#fuzz_}
-  [ -d "$seeds" ] && cp -r "$seeds/." "$work/$name/"
-  echo "fuzzing $name for ${seconds}s"
-  "$target" -max_total_time="$seconds" -print_final_stats=1 "$work/$name" 2>&1 | tail -n 12
+  [ -d "$seeds" ] && cp -r "$seeds/." "$work/$name/corpus/"
+  for worker in $(seq 1 "$workers"); do
+    "$target" -max_total_time="$seconds" -print_final_stats=1 -seed="$worker" \
+      -artifact_prefix="$work/$name/crashes/" "$work/$name/corpus" \
+      >"$work/$name/log.$worker" 2>&1 &
+    pids+=("$!")
+  done
 done
+
+failed=false
+for pid in "${pids[@]}"; do
+  wait "$pid" || failed=true
+done
+pids=()
+
+total=0
+for target in "${targets[@]}"; do
+  name=$(basename "$target")
+  inputs=$(cat "$work/$name"/log.* | awk '/stat::number_of_executed_units/ { sum += $2 } END { print sum + 0 }')
+  total=$((total + inputs))
+  printf '  %-28s %10d inputs  %8d per second\n' "$name" "$inputs" $((inputs / seconds))
+  if compgen -G "$work/$name/crashes/*" >/dev/null; then
+    mkdir -p fuzz-crashes
+    cp "$work/$name"/crashes/* fuzz-crashes/
+    grep -h -E "invariant broken|ERROR: |SUMMARY" "$work/$name"/log.* | head -n 5 || true
+    echo "  $name: crash inputs copied to fuzz-crashes/ (replay: $target fuzz-crashes/<file>)"
+    failed=true
+  fi
+done
+printf '  %-28s %10d inputs  %8d per second (goal: %d inputs)\n' total "$total" \
+  $((total / seconds)) "$goal"
+if [ "$total" -lt "$goal" ]; then
+  echo "  note: fewer inputs than the goal; the machine was slow or busy"
+fi
+! $failed

@@ -22,18 +22,25 @@ release_packages=(
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
-  binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick
+  binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick locales
 )
+# The Windows suite also runs under Wine with a Cyrillic ANSI code page (1251), which
+# Wine takes from this locale.
+windows_locales=(ru_RU.UTF-8)
 
 # Building the window: compilers, CMake and Qt, nothing for tests, fuzzing or benchmarks.
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins)
 
+wanted_locales=()
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
   release) wanted=("${release_packages[@]}") ;;
   linux) wanted=("${linux_packages[@]}") ;;
-  windows) wanted=("${windows_packages[@]}") ;;
-  all) wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}") ;;
+  windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
+  all)
+    wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}")
+    wanted_locales=("${windows_locales[@]}")
+    ;;
   *) echo "usage: $0 run|linux|windows|release|all" >&2; exit 64 ;;
 esac
 
@@ -46,7 +53,24 @@ for package in "${wanted[@]}"; do
     missing+=("$package")
   fi
 done
-[ "${#missing[@]}" -eq 0 ] && exit 0
+# Generates the wanted locales the machine lacks (after the locales package is in).
+generate_locales() {
+  local name language charset
+  for name in "${wanted_locales[@]}"; do
+    # locale -a spells UTF-8 as utf8.
+    if ! locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
+      language=${name%%.*}
+      charset=${name#*.}
+      echo "Generating the locale $name"
+      "${sudo_cmd[@]}" localedef -i "$language" -f "$charset" "$name"
+    fi
+  done
+}
+
+if [ "${#missing[@]}" -eq 0 ]; then
+  generate_locales
+  exit 0
+fi
 
 needs_i386=false
 for package in "${missing[@]}"; do
@@ -62,3 +86,4 @@ export DEBIAN_FRONTEND=noninteractive
 apt_options=(-o DPkg::Lock::Timeout=600)
 "${sudo_cmd[@]}" apt-get "${apt_options[@]}" update
 "${sudo_cmd[@]}" apt-get "${apt_options[@]}" install -y "${missing[@]}"
+generate_locales

@@ -10,6 +10,13 @@
 
 namespace xolrc {
 
+namespace {
+
+// The desktop entry's file name without ".desktop", and the window class's instance.
+constexpr const char* kDesktopEntryName = "xolrc";
+
+}  // namespace
+
 QString applicationTitle() {
     return QStringLiteral(XOLRC_APPLICATION_TITLE);
 }
@@ -19,8 +26,15 @@ void setUpApplication(QApplication& application) {
     // window caption, and the main window's caption must read exactly as designed.
     QApplication::setApplicationName(applicationTitle());
     QApplication::setApplicationVersion(QStringLiteral(XOLRC_VERSION_STRING));
-    // Lets Wayland compositors and docks match the window to xolrc.desktop.
-    QGuiApplication::setDesktopFileName(QStringLiteral("xolrc"));
+    // Docks show a window under its desktop entry's name, "XOL Run Create", and group
+    // the tool's windows under it. Wayland compositors match the desktop file name;
+    // on X11 docks match WM_CLASS, whose instance part Qt takes from RESOURCE_NAME
+    // (else from the program's file name, which may differ) and whose class part is
+    // the application name. The entry's StartupWMClass names the instance.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(kDesktopEntryName));
+    if (qEnvironmentVariableIsEmpty("RESOURCE_NAME")) {
+        qputenv("RESOURCE_NAME", kDesktopEntryName);
+    }
     application.setWindowIcon(QIcon(QStringLiteral(":/xolrc/xolrc.png")));
 
     // The window is laid out for "MS Sans Serif". Where it is missing, prefer faces

@@ -11,8 +11,9 @@ namespace xolrc {
 // "XOL Run Create": the caption of every message box and the taskbar's text.
 QString applicationTitle();
 
-// Sets name, version and desktop file name, the window icon for all windows, and
-// the faces that stand in for "MS Sans Serif" where it is not installed.
+// Sets name, version, desktop file name and window class, the window icon for all
+// windows, and the faces that stand in for "MS Sans Serif" where it is not installed.
+// Call before the first window is created.
 void setUpApplication(QApplication& application);
 
 }  // namespace xolrc

@@ -1,19 +1,14 @@
 // The fields' code-page validator.
 #include "code_page_validator.h"
 
-#include "code_page.h"
+#include "stored_text.h"
 
 namespace xolrc {
-
-bool isFieldCharacter(char32_t codePoint) {
-    const bool control = codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);
-    return !control && cp1252FromCodePoint(codePoint).has_value();
-}
 
 std::optional<char32_t> firstRefusedCharacter(QStringView text) {
     // toUcs4 turns a lone surrogate into U+FFFD.
     for (const char32_t codePoint : text.toUcs4()) {
-        if (!isFieldCharacter(codePoint)) {
+        if (!isStorableCharacter(codePoint)) {
             return codePoint;
         }
     }

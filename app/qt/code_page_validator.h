@@ -1,5 +1,5 @@
-// Accepts only texts whose every character code page 1252 can hold and that a
-// single-line field can show as it will be written.
+// Accepts only texts a run program can store (the core's stored-text rule), so that
+// a field shows exactly what will be written.
 #pragma once
 
 #include <QStringView>
@@ -8,14 +8,9 @@
 
 namespace xolrc {
 
-// True for a character the fields take: one with a byte in code page 1252 that is
-// not a control character (C0, DEL or C1). A field would show a control character
-// as a space while the run program got the control byte. The one place the fields'
-// rule is asked.
-bool isFieldCharacter(char32_t codePoint);
-
-// The first character of text the fields refuse, or nullopt when they take it all.
-// A lone surrogate counts as U+FFFD, which the code page lacks.
+// The first character of text the fields refuse by the core's stored-text rule, or
+// nullopt when they take it all. A lone surrogate counts as U+FFFD, which no
+// single-byte code page holds.
 std::optional<char32_t> firstRefusedCharacter(QStringView text);
 
 // A field's validator. Any edit whose result holds a refused character is undone

@@ -1,14 +1,14 @@
 // The click flow's window side on Qt. Paths and messages are UTF-8; the fields'
-// texts leave as code page 1252 bytes, which their validator guarantees they hold.
+// texts leave as stored bytes, by the rule their validator already holds them to.
 #include "form_click_flow_ui.h"
 
 #include <QLineEdit>
 #include <QString>
 
-#include "code_page.h"
 #include "error_box.h"
 #include "fXOLRC.h"
 #include "plain_message_box.h"
+#include "stored_text.h"
 
 namespace xolrc {
 
@@ -22,11 +22,11 @@ std::optional<std::string> FormClickFlowUi::askSaveFileName(const std::string& l
 }
 
 std::string FormClickFlowUi::programText() {
-    return utf8ToCp1252(form_.edtProgram->text().toStdString());
+    return storedTextFromUtf8(form_.edtProgram->text().toStdString());
 }
 
 std::string FormClickFlowUi::cmdLineText() {
-    return utf8ToCp1252(form_.edtCmdLine->text().toStdString());
+    return storedTextFromUtf8(form_.edtCmdLine->text().toStdString());
 }
 
 void FormClickFlowUi::showPlainMessage(const std::string& text) {

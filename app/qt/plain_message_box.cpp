@@ -2,15 +2,16 @@
 #include "plain_message_box.h"
 
 #include <QApplication>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpacerItem>
 #include <QVBoxLayout>
 
 #include "application_setup.h"
 #include "dialog_placement.h"
+#include "message_text.h"
 
 namespace xolrc {
 namespace {
@@ -45,14 +46,10 @@ PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
     text_->setObjectName(QStringLiteral("messageText"));
     text_->setFont(messageFont);
     text_->setTextFormat(Qt::PlainText);  // shown as it stands: "<" and runs of spaces too
-    text_->setWordWrap(true);
-    // Wrapped to at most half the monitor's width; a shorter text keeps its own width.
-    const int wrapWidth = screen_ != nullptr ? screen_->geometry().width() / 2 : 400;
-    const QRect textRect =
-        QFontMetrics(messageFont)
-            .boundingRect(QRect(0, 0, wrapWidth, 0), Qt::AlignLeft | Qt::TextWordWrap, text);
-    text_->setFixedSize(textRect.size());
     text_->setText(text);
+    // Wrapped to at most half the monitor's width, inside a word where need be; a
+    // shorter text keeps its own width.
+    wrapInsideWords(*text_, screen_ != nullptr ? screen_->geometry().width() / 2 : 400);
 
     ok_->setObjectName(QStringLiteral("okButton"));
     ok_->setDefault(true);  // Enter; Esc and the close box reject, which ends the box too
@@ -65,6 +62,10 @@ PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
     layout->addLayout(buttons);
+    // However short the text, the box stays wide enough for its caption.
+    const QMargins margins = layout->contentsMargins();
+    layout->addSpacerItem(new QSpacerItem(
+        widthForCaption(windowTitle()) - margins.left() - margins.right(), 0, QSizePolicy::Fixed));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

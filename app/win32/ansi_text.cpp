@@ -1,62 +1,25 @@
-// The ANSI code page through WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS).
+// The Win32 fields' texts through UTF-8 into the core's stored-text rule.
 #include "ansi_text.h"
 
-#include <windows.h>
+#include <optional>
 
-#include <algorithm>
-#include <limits>
+#include "code_page.h"
+#include "stored_text.h"
+#include "win32_text.h"
 
 namespace xolrc::win32 {
-namespace {
 
-bool isAscii(std::wstring_view text) {
-    return std::all_of(text.begin(), text.end(), [](wchar_t c) { return c < 0x80; });
+bool isStorableText(std::wstring_view text) {
+    const std::optional<std::string> utf8 = utf8FromWide(text);
+    return utf8 && canBeStored(*utf8);
 }
 
-}  // namespace
-
-bool ansiCodePageHolds(std::wstring_view text) {
-    if (text.empty()) {
-        return true;
+std::string storedTextFromWide(std::wstring_view text) {
+    const std::optional<std::string> utf8 = utf8FromWide(text);
+    if (!utf8) {
+        throw TextConversionError("the text holds a broken UTF-16 surrogate");
     }
-    if (text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 2)) {
-        return false;
-    }
-    const int length = static_cast<int>(text.size());
-    std::string bytes(text.size() * 2, '\0');
-    BOOL usedDefault = FALSE;
-    const int count =
-        ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), length, bytes.data(),
-                              static_cast<int>(bytes.size()), nullptr, &usedDefault);
-    if (count == 0) {
-        // A code page that takes no such flags (UTF-8 as the ANSI code page): there only
-        // ASCII is one byte a character.
-        return isAscii(text);
-    }
-    return !usedDefault && count == length;
-}
-
-std::string ansiFromWide(std::wstring_view text) {
-    if (text.empty() ||
-        text.size() > static_cast<std::size_t>(std::numeric_limits<int>::max() / 4)) {
-        return {};
-    }
-    const int length = static_cast<int>(text.size());
-    DWORD flags = WC_NO_BEST_FIT_CHARS;
-    int count =
-        ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
-    if (count == 0) {
-        flags = 0;
-        count =
-            ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, nullptr, 0, nullptr, nullptr);
-    }
-    if (count <= 0) {
-        return {};
-    }
-    std::string bytes(static_cast<std::size_t>(count), '\0');
-    ::WideCharToMultiByte(CP_ACP, flags, text.data(), length, bytes.data(), count, nullptr,
-                          nullptr);
-    return bytes;
+    return storedTextFromUtf8(*utf8);
 }
 
 }  // namespace xolrc::win32

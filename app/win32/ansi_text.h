@@ -1,5 +1,5 @@
-// The system's ANSI code page, in which the fields' texts reach the generator: one byte for
-// each character.
+// The fields' UTF-16 texts by the core's stored-text rule (stored_text.h): on Windows,
+// one byte a character in the system's ANSI code page, and no control characters.
 #pragma once
 
 #include <string>
@@ -7,11 +7,10 @@
 
 namespace xolrc::win32 {
 
-// True when every character has a byte of its own in the ANSI code page: no default
-// character, no best-fit look-alike and no character that needs two bytes.
-bool ansiCodePageHolds(std::wstring_view text);
-// The text in the ANSI code page; a character without a byte becomes the code page's
-// default character.
-std::string ansiFromWide(std::wstring_view text);
+// True when a run program can store the whole text; false also for UTF-16 that is not
+// valid (a lone surrogate, as one half of a pair typed alone).
+bool isStorableText(std::wstring_view text);
+// The text's stored bytes; throws TextConversionError naming what cannot be stored.
+std::string storedTextFromWide(std::wstring_view text);
 
 }  // namespace xolrc::win32

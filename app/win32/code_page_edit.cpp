@@ -14,6 +14,7 @@
 #include "balloon_tip.h"
 #include "callback_guard.h"
 #include "refusal_hint.h"
+#include "stored_text.h"
 #include "win32_text.h"
 
 namespace xolrc::win32 {
@@ -71,10 +72,11 @@ bool isLowSurrogate(wchar_t c) {
     return c >= 0xDC00 && c <= 0xDFFF;
 }
 
-// Typed control characters that are the edit's own commands rather than text: select all,
-// copy, backspace, paste, cut, undo, and Ctrl+Backspace.
+// Typed control characters are keys the edit carries out or ignores, never text it
+// inserts: select all, copy, backspace, paste, cut, undo, Enter, Esc and the rest of C0,
+// and Ctrl+Backspace. Pasted ones are text, and the stored-text rule refuses them.
 bool isEditCommand(wchar_t c) {
-    return c == 0x01 || c == 0x03 || c == 0x08 || c == 0x16 || c == 0x18 || c == 0x1A || c == 0x7F;
+    return c <= 0x7F && isControlCharacter(c);
 }
 
 char32_t codePointOf(std::wstring_view character) {
@@ -160,7 +162,7 @@ LRESULT CALLBACK codePageEditProcedure(HWND edit, UINT message, WPARAM wParam, L
 }  // namespace
 
 bool fieldHolds(std::wstring_view character) {
-    return ansiCodePageHolds(character);
+    return isStorableText(character);
 }
 
 std::optional<char32_t> firstRefusedCharacter(std::wstring_view text) {

@@ -1,4 +1,4 @@
-// Single-line edits that take only characters the ANSI code page holds, typed or pasted.
+// Single-line edits that take only text a run program can store, typed or pasted.
 #pragma once
 
 #include <windows.h>
@@ -9,7 +9,7 @@
 namespace xolrc::win32 {
 
 // The one check of what a field takes: whether the character (one UTF-16 unit, or a
-// surrogate pair) can be stored in a run program.
+// surrogate pair) can be stored in a run program, by the core's stored-text rule.
 bool fieldHolds(std::wstring_view character);
 // The first character of the text the check refuses, or nullopt when it takes them all.
 std::optional<char32_t> firstRefusedCharacter(std::wstring_view text);

@@ -30,11 +30,11 @@ std::optional<std::string> FormClickFlowUi::askSaveFileName(const std::string& l
 }
 
 std::string FormClickFlowUi::programText() {
-    return ansiFromWide(windowText(form_.edtProgram.handle));
+    return storedTextFromWide(windowText(form_.edtProgram.handle));
 }
 
 std::string FormClickFlowUi::cmdLineText() {
-    return ansiFromWide(windowText(form_.edtCmdLine.handle));
+    return storedTextFromWide(windowText(form_.edtCmdLine.handle));
 }
 
 void FormClickFlowUi::showPlainMessage(const std::string& text) {

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the tool's Windows icon: one 32x32 picture in 256 colours (8 bits per pixel,
-palette of 256 entries, transparency in the AND mask), from the PNG beside it.
+palette of 256 entries, transparency in the AND mask), from the PNG beside it. ImageMagick and
+icotool write the smallest bit depth a picture's colours allow, never a fixed 8 bits; this does.
+Run by render_small_icons.sh.
 Usage: make_ico.py xolrc.png xolrc.ico   (needs ImageMagick's `convert` to read the PNG)."""
 import struct
 import subprocess

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "click_flow.h"
-#include "code_page.h"
 #include "fault_injecting_file_system.h"
 #include "file_bytes.h"
 #include "run_template.h"
+#include "stored_text.h"
 #include "temp_dir.h"
 
 namespace xolrc {
@@ -42,7 +42,7 @@ struct FakeUi final : ClickFlowUi {
     }
     std::string programText() override {
         // As a front-end does when a field holds a character the code page lacks.
-        return textsCannotBeConverted ? utf8ToCp1252("\u4E2D") : program;
+        return textsCannotBeConverted ? storedTextFromUtf8("\u4E2D") : program;
     }
     std::string cmdLineText() override { return cmdLine; }
     void showPlainMessage(const std::string& text) override { plainMessages.push_back(text); }

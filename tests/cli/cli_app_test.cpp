@@ -8,11 +8,13 @@
 
 #include "cli_app.h"
 #include "exit_codes.h"
+#include "fault_injecting_file_system.h"
 #include "file_bytes.h"
 #include "named_rows.h"
 #include "program_run.h"
 #include "run_generator.h"
 #include "run_program_bytes.h"
+#include "run_program_reader.h"
 #include "run_template.h"
 #include "run_template_layout.h"
 #include "temp_dir.h"
@@ -308,6 +310,51 @@ TEST(Show, FileThatCannotBeReadIsAFileError) {
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
         expectFileErrorWithReason(run.err, "xolrc-cli: Cannot open file " + utf8Path(file));
+    }
+}
+
+// show's reader under every fault its file calls can meet, failing or short, once and from
+// then on: it reads the texts back, or says the file cannot be read (or, when reads keep
+// ending early, that it is shorter than a run program), and leaves no file open.
+TEST(Show, EveryFaultyFileCallEndsInAnAnswerAndNoOpenFile) {
+    const TempDir folder;
+    const std::string file = utf8Path(folder.path() / "swept.RUN");
+    writeFileBytes(file, filledRunProgram(runTemplate(), "notepad.exe", "/x"));
+    for (const auto mode : {xolrc::test::FaultMode::once, xolrc::test::FaultMode::fromThenOn}) {
+        for (const auto kind : {xolrc::test::FaultKind::fail, xolrc::test::FaultKind::shorten}) {
+            bool passedWithoutFault = false;
+            for (std::size_t n = 1; n < 40 && !passedWithoutFault; ++n) {
+                SCOPED_TRACE("call " + std::to_string(n));
+                xolrc::test::FaultInjectingFileSystem fileSystem(platformFileSystem());
+                fileSystem.failCall(n, mode, kind);
+                const ReadResult result = readRunProgram(file, fileSystem);
+                EXPECT_EQ(fileSystem.openHandles(), 0);
+                passedWithoutFault = !fileSystem.firstFault().has_value();
+                switch (result.status) {
+                    case ReadStatus::ok:
+                        EXPECT_EQ(result.storedProgram, "notepad.exe" + std::string(29, ' '));
+                        EXPECT_EQ(result.storedCmdLine, "/x" + std::string(78, ' '));
+                        break;
+                    case ReadStatus::cannotRead:
+                        EXPECT_TRUE(result.problem == "Cannot open file " + file ||
+                                    result.problem == "Stream read error")
+                            << result.problem;
+                        break;
+                    case ReadStatus::notARunProgram:
+                        EXPECT_NE(result.problem.find("bytes long, not 3773"), std::string::npos)
+                            << result.problem;
+                        EXPECT_EQ(mode, xolrc::test::FaultMode::fromThenOn);
+                        EXPECT_EQ(kind, xolrc::test::FaultKind::shorten);
+                        break;
+                }
+                const auto fault = fileSystem.firstFault();
+                if (fault && kind == xolrc::test::FaultKind::fail &&
+                    fault->call != xolrc::test::FileCall::close) {
+                    EXPECT_NE(result.status, ReadStatus::ok) << "a failed call gives no texts";
+                }
+            }
+            EXPECT_TRUE(passedWithoutFault);
+        }
     }
 }
 

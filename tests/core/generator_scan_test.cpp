@@ -9,6 +9,7 @@
 
 #include "file_bytes.h"
 #include "file_error.h"
+#include "named_rows.h"
 #include "run_generator.h"
 #include "temp_dir.h"
 
@@ -16,6 +17,7 @@ namespace xolrc {
 namespace {
 
 using test::Bytes;
+using test::PrintTo;
 
 std::string letters(char letter, std::size_t count) {
     return std::string(count, letter);
@@ -119,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Only the first run of exactly 40 counts; a later one stays as it is.
         ScanCase{"SecondPlaceholderUntouched", P(40) + "x" + C(80) + "x" + P(40) + "x" + C(80),
                  Outcome::done, 0, 41}),
-    [](const ::testing::TestParamInfo<ScanCase>& paramInfo) { return paramInfo.param.name; });
+    test::RowName{});
 
 // A file system on which another program changes the file after the template has been
 // written and before it is opened again, while the tool does not hold it.
@@ -148,7 +150,7 @@ private:
 // the scan would still find both placeholders in it.
 TEST(GeneratorChangedFile, FileChangedBetweenTheStepsIsRefusedAndLeftAlone) {
     const std::string runTemplate = "ab" + P(40) + "x" + C(80);
-    const Bytes anotherRun = filled(runTemplate, 2, 43);
+    const Bytes filledByAnotherRun = filled(runTemplate, 2, 43);
     const struct {
         const char* name;
         std::string left;  // what the other program leaves in the file
@@ -156,7 +158,8 @@ TEST(GeneratorChangedFile, FileChangedBetweenTheStepsIsRefusedAndLeftAlone) {
         {"grown", runTemplate + "x" + C(80)},
         {"cut", runTemplate.substr(0, 50)},
         {"emptied", ""},
-        {"filled by another run", std::string(anotherRun.begin(), anotherRun.end())},
+        {"filled by another run",
+         std::string(filledByAnotherRun.begin(), filledByAnotherRun.end())},
         {"one byte changed", "aB" + P(40) + "x" + C(80)},
     };
     for (const auto& c : cases) {

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -109,6 +111,77 @@ TEST(PlainMessageBox, WrapsAtHalfTheScreenAndOpensCentred) {
         dismiss(modal);
     });
     longBox.exec();
+    EXPECT_TRUE(script.allWorked());
+    EXPECT_EQ(script.failures(), "");
+}
+
+// A person sees the whole text: the label holds every line its text takes when wrapped
+// anywhere within the label's width, and stands inside the box's client area.
+void expectWholeTextVisible(const QLabel& label, const QWidget& box, int wrapWidth) {
+    const QFontMetrics metrics(label.font());
+    EXPECT_LE(label.width(), wrapWidth);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, label.contentsRect().width(), 0),
+                                              Qt::AlignLeft | Qt::TextWrapAnywhere, label.text());
+    EXPECT_GE(label.contentsRect().height(), needed.height());
+    EXPECT_GE(label.contentsRect().height(), 3 * metrics.height()) << "several lines";
+    const QRect inBox(label.mapTo(&box, QPoint(0, 0)), label.size());
+    EXPECT_TRUE(box.rect().contains(inBox));
+    // And it is painted: the last line has ink.
+    const QImage picture = const_cast<QLabel&>(label).grab().toImage();
+    const int lastLineMiddle = static_cast<int>(
+        (label.contentsRect().bottom() - metrics.height() / 2) * label.devicePixelRatioF());
+    const QColor background = picture.pixelColor(0, 0);
+    bool ink = false;
+    for (int x = 0; x < picture.width() && !ink; ++x) {
+        ink = picture.pixelColor(x, lastLineMiddle) != background;
+    }
+    EXPECT_TRUE(ink) << "the last line is drawn";
+}
+
+// The caption in the title bar's bold font, with room for an icon and three buttons.
+int captionRoom() {
+    QFont titleFont = QApplication::font("QMdiSubWindowTitleBar");
+    titleFont.setBold(true);
+    return QFontMetrics(titleFont).horizontalAdvance(QStringLiteral("XOL Run Create")) + 100;
+}
+
+const QString kLongPathMessage = QStringLiteral("Cannot create file /tmp/") +
+                                 QString(300, QLatin1Char('W')) + QStringLiteral(".RUN.");
+
+TEST(PlainMessageBox, WrapsAPathInsideItsNameSoAllOfItShows) {
+    const int halfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    PlainMessageBox box(kLongPathMessage, nullptr);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_EQ(box.textLabel().text(), kLongPathMessage) << "the text itself is not changed";
+    expectWholeTextVisible(box.textLabel(), box, halfScreen);
+}
+
+TEST(PlainMessageBox, StaysWideEnoughForItsCaption) {
+    PlainMessageBox box(QStringLiteral("x"), nullptr);
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    EXPECT_GE(box.width(), captionRoom());
+}
+
+TEST(ErrorBox, WrapsAPathInsideItsNameAndStaysWideEnoughForItsCaption) {
+    const int wrapWidth = std::min(QGuiApplication::primaryScreen()->geometry().width() / 2, 500);
+    ModalScript script;
+    script
+        .expect("QMessageBox",
+                [&](QWidget& modal) {
+                    const auto* label = modal.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+                    ASSERT_NE(label, nullptr);
+                    EXPECT_EQ(static_cast<QMessageBox&>(modal).text(), kLongPathMessage);
+                    expectWholeTextVisible(*label, modal, wrapWidth);
+                    dismiss(modal);
+                })
+        .expect("QMessageBox", [&](QWidget& modal) {
+            EXPECT_GE(modal.width(), captionRoom());
+            dismiss(modal);
+        });
+    showErrorBox(nullptr, kLongPathMessage);
+    showErrorBox(nullptr, QStringLiteral("x."));
     EXPECT_TRUE(script.allWorked());
     EXPECT_EQ(script.failures(), "");
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QIcon>
@@ -10,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPalette>
+#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
@@ -119,6 +121,38 @@ TEST_F(ShownWindow, StandsAtItsDesignedPlaceAndSize) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(600, 300); }));
 }
 
+// At any scale factor (QT_SCALE_FACTOR; a second run of this test sets it to 2) every
+// text has the room it needs and every control lies inside the window.
+TEST_F(ShownWindow, ClipsNothingAtItsScaleFactor) {
+    const QByteArray scale = qgetenv("QT_SCALE_FACTOR");
+    if (!scale.isEmpty()) {
+        EXPECT_DOUBLE_EQ(form.devicePixelRatioF(), scale.toDouble()) << "the scale took effect";
+    }
+    const QImage picture = form.grab().toImage();
+    EXPECT_EQ(picture.size(), form.size() * form.devicePixelRatioF());
+
+    for (const QLabel* label : {form.lblProgram, form.lblCmdLine, form.Label1}) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+        EXPECT_GE(label->height(), metrics.height());
+    }
+    for (const QWidget* control : {static_cast<const QWidget*>(form.edtProgram),
+                                   static_cast<const QWidget*>(form.edtCmdLine),
+                                   static_cast<const QWidget*>(form.btnCreatePgm)}) {
+        SCOPED_TRACE(control->objectName().toStdString());
+        // The smallest size the style gives the control with its text and frame.
+        EXPECT_LE(control->minimumSizeHint().height(), control->height());
+        EXPECT_LE(control->minimumSizeHint().width(), control->width());
+    }
+    const QFontMetrics buttonMetrics(form.btnCreatePgm->font());
+    EXPECT_LT(buttonMetrics.horizontalAdvance(form.btnCreatePgm->text()),
+              form.btnCreatePgm->width() - 8);
+    for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        EXPECT_TRUE(form.rect().contains(child->geometry())) << child->objectName().toStdString();
+    }
+}
+
 TEST(WindowDesign, UsesTheDesignedFontsAtTheirPixelSizes) {
     const TForm1 form;
     const std::array<std::pair<const QWidget*, int>, 6> pixelSizes = {{
@@ -155,6 +189,30 @@ TEST(WindowDesign, PaintsItsBackgroundInTheButtonFaceColour) {
         EXPECT_EQ(form.lblProgram->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0x80));
     }
     QApplication::setPalette(systemPalette);
+}
+
+// What docks go by to show the window as "XOL Run Create" and group the tool's windows:
+// the desktop entry's file name, its name and StartupWMClass, and the window class.
+TEST_F(ShownWindow, DocksFindItsDesktopEntry) {
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "xolrc");
+    QFile entry(QStringLiteral(XOLRC_DESKTOP_ENTRY));
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+    const QStringList lines = QString::fromUtf8(entry.readAll()).split(QLatin1Char('\n'));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Name=XOL Run Create")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("StartupWMClass=xolrc")));
+    EXPECT_TRUE(
+        QString::fromLatin1(XOLRC_DESKTOP_ENTRY).endsWith(QStringLiteral("/xolrc.desktop")));
+
+    if (QGuiApplication::platformName() != QStringLiteral("xcb")) {
+        return;  // WM_CLASS is X11's
+    }
+    // The instance is the entry's, though this program's file is not named xolrc.
+    QProcess xprop;
+    xprop.start(QStringLiteral("xprop"),
+                {QStringLiteral("-id"), QString::number(form.winId()), QStringLiteral("WM_CLASS")});
+    ASSERT_TRUE(xprop.waitForFinished(10000));
+    EXPECT_EQ(QString::fromLocal8Bit(xprop.readAllStandardOutput()).trimmed(),
+              QStringLiteral("WM_CLASS(STRING) = \"xolrc\", \"XOL Run Create\""));
 }
 
 TEST(WindowDesign, CarriesThe32By32IconIn256Colours) {

@@ -28,6 +28,11 @@ Bytes readFileBytes(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+std::string readFileText(const std::filesystem::path& path) {
+    const Bytes bytes = readFileBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
 void writeFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()),

@@ -19,6 +19,8 @@ std::filesystem::path pathFromUtf8(const std::string& text);
 
 // The whole file; throws std::runtime_error when it cannot be read.
 Bytes readFileBytes(const std::filesystem::path& path);
+// The same as text.
+std::string readFileText(const std::filesystem::path& path);
 void writeFileBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 Bytes bytesOf(std::string_view text);

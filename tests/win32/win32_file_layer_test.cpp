@@ -12,17 +12,16 @@
 #include "file_bytes.h"
 #include "file_error.h"
 #include "file_layer.h"
+#include "named_rows.h"
 #include "run_generator.h"
 #include "run_template.h"
+#include "run_template_layout.h"
 #include "temp_dir.h"
 
 namespace xolrc {
 namespace {
 
 using test::Bytes;
-
-constexpr std::size_t kProgramAt = 1821;
-constexpr std::size_t kCmdLineAt = 1865;
 
 // A handle of the test's own on a file, as another program would hold it.
 class OtherHandle {
@@ -50,10 +49,6 @@ private:
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-std::span<const std::uint8_t> bytesOf(const std::string& text) {
-    return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
-}
-
 struct HeldTemplate {
     const char* name;
     std::string bytes;
@@ -70,7 +65,8 @@ TEST_P(HeldWhileMessageIsUp, AnotherOpenFailsWithSharingViolation) {
     std::vector<DWORD> errorsWhileShown;
 
     const Outcome outcome = createRunProgram(
-        test::utf8Path(path), "prog", "cmd", bytesOf(GetParam().bytes), [&](const std::string&) {
+        test::utf8Path(path), "prog", "cmd", test::asSpan(GetParam().bytes),
+        [&](const std::string&) {
             const OtherHandle other(path, GENERIC_READ, kShareAll);
             errorsWhileShown.push_back(other.isOpen() ? ERROR_SUCCESS : other.error());
         });
@@ -87,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(NotFound, HeldWhileMessageIsUp,
                                            HeldTemplate{
                                                "NoC", std::string(40, 'P') + " and no command line",
                                                Outcome::cmdLinePlaceholderNotFound}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         test::RowName{});
 
 struct OtherHolder {
     const char* name;
@@ -123,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(OtherHolder{"ReadWriteNoSharing", GENERIC_READ | GENERIC_WRITE, 0},
                       OtherHolder{"ReadSharingAll", GENERIC_READ, kShareAll},
                       OtherHolder{"WriteSharingRead", GENERIC_WRITE, FILE_SHARE_READ}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::RowName{});
 
 // Folder and file names in scripts no Western code page holds.
 TEST(Win32FileLayer, WritesUnderNamesBeyondTheAnsiCodePage) {
@@ -139,10 +135,12 @@ TEST(Win32FileLayer, WritesUnderNamesBeyondTheAnsiCodePage) {
     ASSERT_EQ(outcome, Outcome::done);
     const Bytes bytes = test::readFileBytes(path);
     ASSERT_EQ(bytes.size(), runTemplate().size());
-    EXPECT_EQ(std::string(bytes.begin() + kProgramAt, bytes.begin() + kProgramAt + 40),
-              fixedWidthValue("PROG.EXE", 40));
-    EXPECT_EQ(std::string(bytes.begin() + kCmdLineAt, bytes.begin() + kCmdLineAt + 80),
-              fixedWidthValue("/x", 80));
+    const auto field = [&bytes](std::size_t offset, std::size_t width) {
+        return std::string(bytes.begin() + static_cast<std::ptrdiff_t>(offset),
+                           bytes.begin() + static_cast<std::ptrdiff_t>(offset + width));
+    };
+    EXPECT_EQ(field(layout::kProgramPlaceholderOffset, 40), fixedWidthValue("PROG.EXE", 40));
+    EXPECT_EQ(field(layout::kCmdLinePlaceholderOffset, 80), fixedWidthValue("/x", 80));
 }
 
 TEST(Win32FileLayer, MissingFolderCannotBeCreated) {

@@ -1,5 +1,5 @@
-// The Win32 text conversions: what the ANSI code page holds, UTF-8 <-> UTF-16 exact and for
-// display, and the save dialog's name buffer.
+// The Win32 text conversions: the fields' texts by the stored-text rule, UTF-8 <-> UTF-16
+// exact and for display, and the save dialog's name buffer.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -8,18 +8,21 @@
 #include <string>
 
 #include "ansi_text.h"
+#include "code_page.h"
+#include "code_page_edit.h"
+#include "named_rows.h"
 #include "save_dialog.h"
 #include "win32_text.h"
 
 namespace xolrc {
 namespace {
 
+using test::PrintTo;
+
 struct AnsiRow {
     const char* name;
     std::wstring text;
-    bool holds;
-    // What the core receives; not given where Windows and Wine differ in the count of
-    // default characters (one or two for a surrogate pair).
+    // The stored bytes; nullopt when the text is refused.
     std::optional<std::string> bytes;
 };
 
@@ -32,26 +35,44 @@ protected:
     }
 };
 
-TEST_P(AnsiCodePage1252, HoldsAndConverts) {
+// The fields' texts go by the core's stored-text rule: a refused text is an error, never
+// a text with "?" in it.
+TEST_P(AnsiCodePage1252, IsStoredOrRefused) {
     const AnsiRow& row = GetParam();
-    EXPECT_EQ(win32::ansiCodePageHolds(row.text), row.holds);
+    EXPECT_EQ(win32::isStorableText(row.text), row.bytes.has_value());
     if (row.bytes) {
-        EXPECT_EQ(win32::ansiFromWide(row.text), *row.bytes);
+        EXPECT_EQ(win32::storedTextFromWide(row.text), *row.bytes);
+    } else {
+        EXPECT_THROW(win32::storedTextFromWide(row.text), TextConversionError);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, AnsiCodePage1252,
-    ::testing::Values(AnsiRow{"Empty", L"", true, ""},
-                      AnsiRow{"Ascii", L"NOTEPAD.EXE /x", true, "NOTEPAD.EXE /x"},
-                      AnsiRow{"Latin1AndEuro", L"caf\u00e9 \u20ac", true, "caf\xe9 \x80"},
-                      AnsiRow{"ControlCharacters", L"\b\t\r\n", true, "\b\t\r\n"},
-                      AnsiRow{"Cyrillic", L"a\u0416b", false, "a?b"},
-                      AnsiRow{"BestFitOnly", L"\u0100", false, "?"},  // Ā would best-fit to A
-                      AnsiRow{"SurrogatePair", L"\U0001F600", false, std::nullopt},
-                      AnsiRow{"LoneSurrogate", std::wstring(1, static_cast<wchar_t>(0xD800)), false,
-                              "?"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    ::testing::Values(AnsiRow{"Empty", L"", ""},
+                      AnsiRow{"Ascii", L"NOTEPAD.EXE /x", "NOTEPAD.EXE /x"},
+                      AnsiRow{"Latin1AndEuro", L"caf\u00e9 \u20ac", "caf\xe9 \x80"},
+                      AnsiRow{"ControlCharacters", L"a\tb", std::nullopt},
+                      AnsiRow{"LineBreak", L"a\r\nb", std::nullopt},
+                      AnsiRow{"Cyrillic", L"a\u0416b", std::nullopt},
+                      AnsiRow{"BestFitOnly", L"\u0100", std::nullopt},  // Ā would best-fit to A
+                      AnsiRow{"SurrogatePair", L"\U0001F600", std::nullopt},
+                      AnsiRow{"LoneSurrogate", std::wstring(1, static_cast<wchar_t>(0xD800)),
+                              std::nullopt}),
+    test::RowName{});
+
+// The fields' one check, whatever the code page: a control character is refused (as
+// pasted text), a letter as the system's code page has it, and a half pair alone.
+TEST(FieldCheck, FollowsTheStoredTextRule) {
+    EXPECT_TRUE(win32::fieldHolds(L"a"));
+    EXPECT_FALSE(win32::fieldHolds(L"\t"));
+    EXPECT_FALSE(win32::fieldHolds(L"\x7f"));
+    EXPECT_FALSE(win32::fieldHolds(L"\x85"));
+    EXPECT_FALSE(win32::fieldHolds(std::wstring(1, static_cast<wchar_t>(0xD83D))));
+    EXPECT_EQ(win32::fieldHolds(L"\u0416"), ::GetACP() == 1251);
+    EXPECT_EQ(win32::fieldHolds(L"\u00e9"), ::GetACP() == 1252);
+    EXPECT_EQ(win32::firstRefusedCharacter(L"ab\tc\u4e2d"), U'\t');
+}
 
 TEST(WideText, RoundTripsAndRefusesWhatIsNotValid) {
     const std::string utf8 =
@@ -90,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidUtf16Row{"TwoHighsThenLow",
                         std::wstring{wchar_t(0xD83D), wchar_t(0xD83D), wchar_t(0xDE00)},
                         "\xef\xbf\xbd\xf0\x9f\x98\x80"}),
-    [](const auto& row) { return std::string(row.param.name); });
+    test::RowName{});
 
 struct InvalidUtf8Row {
     const char* name;
@@ -110,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Bytes, InvalidUtf8,
                                            InvalidUtf8Row{"CutSequence", "\xd1", L"\ufffd"},
                                            InvalidUtf8Row{"ContinuationAlone", "\x80z",
                                                           L"\ufffdz"}),
-                         [](const auto& row) { return std::string(row.param.name); });
+                         test::RowName{});
 
 TEST(SaveDialogNameBuffer, KeepsWhatFitsAndNeverHalfACharacter) {
     EXPECT_EQ(win32::fitNameBuffer(L"C:\\a.RUN"), L"C:\\a.RUN");

@@ -14,14 +14,6 @@
 extern char** environ;
 
 namespace xolrc::test {
-namespace {
-
-std::string readText(const std::filesystem::path& path) {
-    const Bytes bytes = readFileBytes(path);
-    return {bytes.begin(), bytes.end()};
-}
-
-}  // namespace
 
 ProcessRun runProgram(const std::string& program, const std::vector<std::string>& arguments,
                       const std::filesystem::path& folder) {
@@ -54,8 +46,8 @@ ProcessRun runProgram(const std::string& program, const std::vector<std::string>
     }
     ProcessRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    run.out = readText(outPath);
-    run.err = readText(errPath);
+    run.out = readFileText(outPath);
+    run.err = readFileText(errPath);
     return run;
 }
 

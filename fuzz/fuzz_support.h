@@ -1,0 +1,44 @@
+// What the fuzz targets share: taking an input apart, the injected file fault it asks for,
+// and stopping loudly when an invariant breaks.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "fault_injecting_file_system.h"
+
+namespace xolrc::fuzz {
+
+// Ends the process with the broken invariant named, so libFuzzer keeps the input.
+[[noreturn]] void fail(const char* what);
+inline void check(bool holds, const char* what) {
+    if (!holds) {
+        fail(what);
+    }
+}
+
+// Reads an input from the front; past its end, bytes are 0 and texts empty.
+class InputReader {
+public:
+    explicit InputReader(std::span<const std::uint8_t> bytes) : rest_(bytes) {}
+    std::uint8_t byte();
+    std::uint16_t word();  // little-endian
+    std::string text(std::size_t length);
+    std::span<const std::uint8_t> rest() const { return rest_; }
+
+private:
+    std::span<const std::uint8_t> rest_;
+};
+
+// One byte of the input names the file fault: bits 0-4 the call to fail (0: none), bit 5
+// from then on rather than once, bit 6 a short read or write rather than an error.
+void injectFault(std::uint8_t plan, test::FaultInjectingFileSystem& fileSystem);
+
+// Whether the text holds anything a terminal could take as control: a C0 control other
+// than the line feed, DEL, or a C1 control in UTF-8.
+bool holdsTerminalControls(std::string_view text);
+
+}  // namespace xolrc::fuzz
