@@ -2,8 +2,6 @@
 // it would not print (controls, surrogates, characters past Unicode).
 #include "refusal_hint.h"
 
-#include <cstdio>
-
 #include "stored_text.h"
 #include "utf8.h"
 
@@ -15,26 +13,37 @@ bool printable(char32_t c) {
     return !isControlCharacter(c) && !surrogate && c <= 0x10FFFF;
 }
 
-std::string characterName(char32_t c) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-    if (!printable(c)) {
-        return code;
+// "U+" and at least four hexadecimal digits.
+void appendCode(std::string& out, char32_t c) {
+    out += "U+";
+    int digits = 4;
+    while (digits < 8 && (c >> (4 * digits)) != 0) {
+        ++digits;
     }
-    std::string name = "\"";
-    appendUtf8(name, c);
-    return name + "\" (" + code + ")";
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        out += "0123456789ABCDEF"[(c >> shift) & 0xF];
+    }
 }
 
 }  // namespace
 
 RefusalHint refusalHint(char32_t character, bool inPaste) {
-    const std::string reason =
-        "run program cannot hold the character " + characterName(character) + ".";
-    if (inPaste) {
-        return {"Nothing pasted", "Nothing was pasted: a " + reason};
+    RefusalHint hint;
+    hint.title = inPaste ? "Nothing pasted" : "Unacceptable character";
+    std::string& text = hint.text;
+    text = inPaste ? "Nothing was pasted: a" : "A";
+    text += " run program cannot hold the character ";
+    if (printable(character)) {
+        text += '"';
+        appendUtf8(text, character);
+        text += "\" (";
+        appendCode(text, character);
+        text += ')';
+    } else {
+        appendCode(text, character);
     }
-    return {"Unacceptable character", "A " + reason};
+    text += '.';
+    return hint;
 }
 
 }  // namespace xolrc

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "argument_vector.h"
 #include "cli_app.h"
 #include "exit_codes.h"
 #include "fault_injecting_file_system.h"
@@ -36,16 +37,11 @@ struct CliRun {
 };
 
 CliRun runCli(std::vector<std::string> arguments, xolrc::FileSystem& fileSystem) {
-    arguments.insert(arguments.begin(), "xolrc-cli");
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    argv.push_back(nullptr);
+    const xolrc::test::ArgumentVector argv("xolrc-cli", std::move(arguments));
     std::ostringstream out;
     std::ostringstream err;
-    const int exitCode = xolrc::cli::runCli(static_cast<int>(arguments.size()), argv.data(), out,
-                                            err, xolrc::runTemplate(), fileSystem);
+    const int exitCode =
+        xolrc::cli::runCli(argv.count(), argv.values(), out, err, xolrc::runTemplate(), fileSystem);
     return {exitCode, out.str(), err.str()};
 }
 
@@ -141,15 +137,13 @@ void fuzzRoundTrip(std::uint8_t mode, xolrc::fuzz::InputReader& in,
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     xolrc::fuzz::InputReader in({data, size});
-    xolrc::test::InMemoryFileSystem disk;
-    xolrc::test::FaultInjectingFileSystem fileSystem(disk);
-    xolrc::fuzz::injectFault(in.byte(), fileSystem);
+    xolrc::fuzz::FaultyDisk faulty(in.byte());
     const std::uint8_t mode = in.byte();
     if ((mode & 1) == 0) {
-        fuzzArguments(in, disk, fileSystem);
+        fuzzArguments(in, faulty.disk, faulty.files);
     } else {
-        fuzzRoundTrip(mode, in, disk, fileSystem);
+        fuzzRoundTrip(mode, in, faulty.disk, faulty.files);
     }
-    check(fileSystem.openHandles() == 0 && disk.openFiles() == 0, "every file is closed");
+    check(faulty.allClosed(), "every file is closed");
     return 0;
 }

@@ -1,18 +1,21 @@
-// libFuzzer target: the conversion between UTF-8 and code page 1252 both ways, and the two
-// ways the CLI shows text on a terminal.
+// libFuzzer target: the stored-text rule's conversion between UTF-8 and the stored code
+// page both ways, and the two ways the CLI shows text on a terminal.
 //
-// Input: the whole input is taken once as UTF-8 text and once as code-page bytes.
-// Invariants: text that converts gives one byte per character and converts back to
-// itself; any bytes convert to UTF-8 that converts back to them; what is shown holds no
-// terminal control, and text without controls is shown as it is.
+// Input: the whole input is taken once as UTF-8 text and once as stored bytes.
+// Invariants: text that is stored gives one byte per character, none of them a control,
+// and reads back as itself; every stored byte that stands for a character is stored again
+// as itself; what is shown holds no terminal control, and text without controls is shown
+// as it is.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
-#include "code_page.h"
 #include "fuzz_support.h"
 #include "stored_text.h"
+#include "stored_text_display.h"
 #include "terminal_text.h"
+#include "utf8.h"
 
 namespace {
 
@@ -26,38 +29,43 @@ std::size_t codePointCount(std::string_view utf8) {
     return count;
 }
 
-bool holdsControls(std::string_view utf8) {
-    for (std::size_t i = 0; i < utf8.size(); ++i) {
-        const auto byte = static_cast<std::uint8_t>(utf8[i]);
-        if (byte < 0x20 || byte == 0x7F ||
-            (byte == 0xC2 && i + 1 < utf8.size() &&
-             (static_cast<std::uint8_t>(utf8[i + 1]) & 0xE0u) == 0x80u)) {
-            return true;
-        }
-    }
-    return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string input(reinterpret_cast<const char*>(data), size);
 
-    bool convertible = true;
+    bool storable = true;
     try {
-        const std::string bytes = xolrc::utf8ToCp1252(input);
+        const std::string bytes = xolrc::storedTextFromUtf8(input);
         check(bytes.size() == codePointCount(input), "one byte per character");
-        check(xolrc::cp1252ToUtf8(bytes) == input, "text converts back to itself");
+        std::string readBack;
+        for (const char byte : bytes) {
+            const std::optional<char32_t> character =
+                xolrc::storedCharacter(static_cast<std::uint8_t>(byte));
+            check(character.has_value() && !xolrc::isControlCharacter(*character),
+                  "a stored byte is a character and no control");
+            xolrc::appendUtf8(readBack, *character);
+        }
+        check(readBack == input, "stored text reads back as itself");
+        check(xolrc::canBeStored(input), "canBeStored agrees");
     } catch (const xolrc::TextConversionError&) {
-        convertible = false;  // invalid UTF-8, or a character 1252 cannot hold
+        storable = false;  // invalid UTF-8, a control, or a character without a byte
+        check(!xolrc::canBeStored(input), "canBeStored agrees");
     }
 
-    const std::string asUtf8 = xolrc::cp1252ToUtf8(input);
-    check(xolrc::utf8ToCp1252(asUtf8) == input, "bytes convert back to themselves");
+    for (const char byte : input) {
+        const auto stored = static_cast<std::uint8_t>(byte);
+        if (const std::optional<char32_t> character = xolrc::storedCharacter(stored)) {
+            std::string utf8;
+            xolrc::appendUtf8(utf8, *character);
+            check(xolrc::storedTextFromUtf8(utf8) == std::string(1, byte),
+                  "a stored byte is stored again as itself");
+        }
+    }
 
     const std::string shownName = xolrc::cli::escapedForTerminal(input);
     check(!xolrc::fuzz::holdsTerminalControls(shownName), "a shown name holds no control");
-    if (convertible && !holdsControls(input)) {
+    if (storable) {
         check(shownName == input, "a name without controls is shown as it is");
     }
     const std::string shownText = xolrc::cli::displayStoredText(input);

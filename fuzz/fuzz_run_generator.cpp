@@ -146,9 +146,9 @@ bool isFileErrorText(const std::string& text, const std::string& name) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const FuzzInput input = splitInput({data, size});
     const std::string name = "out.RUN";
-    xolrc::test::InMemoryFileSystem disk;
-    xolrc::test::FaultInjectingFileSystem fileSystem(disk);
-    xolrc::fuzz::injectFault(input.faultPlan, fileSystem);
+    xolrc::fuzz::FaultyDisk faulty(input.faultPlan);
+    xolrc::test::InMemoryFileSystem& disk = faulty.disk;
+    xolrc::test::FaultInjectingFileSystem& fileSystem = faulty.files;
 
     std::vector<std::string> messages;
     std::optional<xolrc::Outcome> outcome;
@@ -160,7 +160,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const xolrc::FileError& fileError) {
         error = fileError.what();
     }
-    check(fileSystem.openHandles() == 0 && disk.openFiles() == 0, "every file is closed");
+    check(faulty.allClosed(), "every file is closed");
     const bool faulted = fileSystem.firstFault().has_value();
     const std::optional<Bytes> written = disk.contents(name);
 

@@ -18,7 +18,7 @@
 #include "run_program_reader.h"
 #include "run_template.h"
 #include "run_template_layout.h"
-#include "stored_text.h"
+#include "stored_text_display.h"
 
 namespace {
 
@@ -65,18 +65,16 @@ std::string placeholderBytes(const std::vector<std::uint8_t>& bytes, std::size_t
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     xolrc::fuzz::InputReader in({data, size});
-    xolrc::test::InMemoryFileSystem disk;
-    xolrc::test::FaultInjectingFileSystem fileSystem(disk);
-    xolrc::fuzz::injectFault(in.byte(), fileSystem);
+    xolrc::fuzz::FaultyDisk faulty(in.byte());
     const std::vector<std::uint8_t> bytes = fileFromInput(in);
-    disk.setContents("in.RUN", bytes);
+    faulty.disk.setContents("in.RUN", bytes);
 
-    const xolrc::cli::ReadResult result = xolrc::cli::readRunProgram("in.RUN", fileSystem);
+    const xolrc::cli::ReadResult result = xolrc::cli::readRunProgram("in.RUN", faulty.files);
 
-    check(fileSystem.openHandles() == 0 && disk.openFiles() == 0, "every file is closed");
-    check(*disk.contents("in.RUN") == bytes, "reading never changes the file");
+    check(faulty.allClosed(), "every file is closed");
+    check(*faulty.disk.contents("in.RUN") == bytes, "reading never changes the file");
     const bool runProgram = isRunProgram(bytes);
-    const bool faulted = fileSystem.firstFault().has_value();
+    const bool faulted = faulty.files.firstFault().has_value();
     switch (result.status) {
         case xolrc::cli::ReadStatus::ok: {
             check(runProgram, "only a run program reads as one");

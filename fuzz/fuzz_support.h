@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "fault_injecting_file_system.h"
+#include "in_memory_file_system.h"
 
 namespace xolrc::fuzz {
 
@@ -36,6 +37,18 @@ private:
 // One byte of the input names the file fault: bits 0-4 the call to fail (0: none), bit 5
 // from then on rather than once, bit 6 a short read or write rather than an error.
 void injectFault(std::uint8_t plan, test::FaultInjectingFileSystem& fileSystem);
+
+// Files in memory, reached through the fault-injecting layer with the fault planned.
+struct FaultyDisk {
+    explicit FaultyDisk(std::uint8_t faultPlan) { injectFault(faultPlan, files); }
+    FaultyDisk(const FaultyDisk&) = delete;
+    FaultyDisk& operator=(const FaultyDisk&) = delete;
+
+    bool allClosed() const { return files.openHandles() == 0 && disk.openFiles() == 0; }
+
+    test::InMemoryFileSystem disk;
+    test::FaultInjectingFileSystem files{disk};
+};
 
 // Whether the text holds anything a terminal could take as control: a C0 control other
 // than the line feed, DEL, or a C1 control in UTF-8.

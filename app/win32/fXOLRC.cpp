@@ -5,11 +5,14 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "callback_guard.h"
 #include "code_page_edit.h"
+#include "dpi.h"
 #include "file_layer.h"
 #include "form_click_flow_ui.h"
 #include "form_control_ids.h"
@@ -40,11 +43,12 @@ SaveDialog saveDialogFromDesign(const design::SaveDialogSettings& settings) {
     return SaveDialog{wideFromUtf8Lenient(settings.defaultExtension), std::move(filter), options};
 }
 
-UniqueFont designedFont(const design::Font& designed) {
+UniqueFont designedFont(const design::Font& designed, int dpi) {
     const std::wstring face = wideFromUtf8Lenient(designed.face);
-    const HFONT font = ::CreateFontW(designed.height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    const HFONT font =
+        ::CreateFontW(scaledForDpi(designed.height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                      DEFAULT_PITCH | FF_DONTCARE, face.c_str());
     if (font == nullptr) {
         throw std::runtime_error("cannot create the window's font");
     }
@@ -72,8 +76,8 @@ ControlKind controlKind(design::Kind kind) {
     }
 }
 
-HWND createControl(HWND parent, HINSTANCE instance, const design::Component& designed, int id,
-                   HFONT font) {
+// Created at its designed place; TForm1::applyDesign places it for the window's dpi.
+HWND createControl(HWND parent, HINSTANCE instance, const design::Component& designed, int id) {
     const ControlKind kind = controlKind(designed.kind);
     const design::Rect& rect = designed.rect;
     const HWND control = ::CreateWindowExW(
@@ -83,12 +87,30 @@ HWND createControl(HWND parent, HINSTANCE instance, const design::Component& des
     if (control == nullptr) {
         throw std::runtime_error("cannot create a control of the main window");
     }
-    ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     if (designed.maxLength > 0) {
         // Holds for typing and pasting alike.
         ::SendMessageW(control, EM_SETLIMITTEXT, static_cast<WPARAM>(designed.maxLength), 0);
     }
     return control;
+}
+
+design::Rect scaledRect(const design::Rect& rect, int dpi) {
+    return {scaledForDpi(rect.left, dpi), scaledForDpi(rect.top, dpi),
+            scaledForDpi(rect.width, dpi), scaledForDpi(rect.height, dpi)};
+}
+
+// The size of the label's text in its font; a label grows to it, as the designer's labels
+// size themselves to their text (the designed size is that size in the designed face).
+SIZE textSizeOf(HWND label, HFONT font) {
+    wchar_t text[128] = {};  // the labels' captions are short
+    const int length = ::GetWindowTextW(label, text, 128);
+    const HDC dc = ::GetDC(label);
+    const HGDIOBJ previous = ::SelectObject(dc, font);
+    RECT extent{0, 0, 0, 0};
+    ::DrawTextW(dc, text, length, &extent, DT_CALCRECT | DT_LEFT | DT_EXPANDTABS | DT_SINGLELINE);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(label, dc);
+    return {extent.right - extent.left, extent.bottom - extent.top};
 }
 
 void setButtonType(HWND button, DWORD type) {
@@ -110,8 +132,6 @@ TForm1::TForm1(ApplicationWindow& application, std::span<const std::uint8_t> run
     : eData1(runTemplate),
       SaveDialog1(saveDialogFromDesign(design::kSaveDialog1)),
       application_(application),
-      formFont_(designedFont(design::kForm1.font)),
-      label1Font_(designedFont(design::Label1.ownFont.value_or(design::kForm1.font))),
       clickFlow_(eData1.data(), platformFileSystem()) {
     registerWindowClass({kMainWindowClass, forwardToOwner<TForm1>, application.instance(),
                          application.icon(), application.smallIcon(),
@@ -126,27 +146,107 @@ TForm1::TForm1(ApplicationWindow& application, std::span<const std::uint8_t> run
     }
     window_.adopt(window);
     createComponents();
+    const int dpi = dpiForWindow(window);
+    applyDesign(dpi);
+    if (dpi != kDesignDpi) {
+        const design::Rect scaled = scaledRect(frame, dpi);
+        ::SetWindowPos(window, nullptr, scaled.left, scaled.top, scaled.width, scaled.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    widenForGrownLabels();
 }
 
-// In the stored order; the creation order is the tab order, which follows it.
+// Each label is created just before the control it names, so the name screen readers derive
+// for a field (that of the label before it) is its own label's; the heading comes first. The
+// creation order of the controls that take the focus stays the stored order, which is the
+// tab order.
+std::array<TForm1::PlacedComponent, 6> TForm1::componentsInCreationOrder() {
+    return {{{design::Label1, Label1, kLabel1Id},
+             {design::lblProgram, lblProgram, kLblProgramId},
+             {design::edtProgram, edtProgram, kEdtProgramId},
+             {design::lblCmdLine, lblCmdLine, kLblCmdLineId},
+             {design::edtCmdLine, edtCmdLine, kEdtCmdLineId},
+             {design::btnCreatePgm, btnCreatePgm, kBtnCreatePgmId}}};
+}
+
 void TForm1::createComponents() {
     const HWND window = handle();
     const HINSTANCE instance = application_.instance();
-    const HFONT font = formFont_.get();
-    lblProgram.handle = createControl(window, instance, design::lblProgram, kLblProgramId, font);
-    lblCmdLine.handle = createControl(window, instance, design::lblCmdLine, kLblCmdLineId, font);
-    Label1.handle = createControl(window, instance, design::Label1, kLabel1Id, label1Font_.get());
-    edtProgram.handle = createControl(window, instance, design::edtProgram, kEdtProgramId, font);
-    edtCmdLine.handle = createControl(window, instance, design::edtCmdLine, kEdtCmdLineId, font);
-    btnCreatePgm.handle =
-        createControl(window, instance, design::btnCreatePgm, kBtnCreatePgmId, font);
-
+    for (const PlacedComponent& component : componentsInCreationOrder()) {
+        component.control.handle = createControl(window, instance, component.design, component.id);
+    }
     for (const HWND edit : {edtProgram.handle, edtCmdLine.handle}) {
         if (!acceptOnlyAnsiCodePage(edit)) {
             throw std::runtime_error("cannot subclass a field of the main window");
         }
     }
     lastFocus_ = edtProgram.handle;
+}
+
+// Every designed position, size and font height scaled by dpi/96; labels then grow to their
+// text where the face is wider than the designed one.
+void TForm1::applyDesign(int dpi) {
+    UniqueFont formFont = designedFont(design::kForm1.font, dpi);
+    UniqueFont label1Font = designedFont(design::Label1.ownFont.value_or(design::kForm1.font), dpi);
+    for (const PlacedComponent& component : componentsInCreationOrder()) {
+        const HWND control = component.control.handle;
+        const HFONT font = component.design.ownFont ? label1Font.get() : formFont.get();
+        ::SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+        design::Rect place = scaledRect(component.design.rect, dpi);
+        if (component.design.kind == design::Kind::label) {
+            const SIZE text = textSizeOf(control, font);
+            place.width = std::max(place.width, static_cast<int>(text.cx));
+            place.height = std::max(place.height, static_cast<int>(text.cy));
+        }
+        ::SetWindowPos(control, nullptr, place.left, place.top, place.width, place.height,
+                       SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    // The controls hold the new fonts now; the old ones go.
+    formFont_ = std::move(formFont);
+    label1Font_ = std::move(label1Font);
+    dpi_ = dpi;
+    ::InvalidateRect(handle(), nullptr, TRUE);
+}
+
+// A label that has grown past its designed right edge would be cut at the window's edge, or
+// come closer to it than designed: the window is widened by as much, once, so the design's
+// right margin stays. With the designed face nothing grows and the window keeps its size.
+void TForm1::widenForGrownLabels() {
+    const HWND window = handle();
+    int grownRight = 0;
+    int designedRight = 0;
+    for (const PlacedComponent& component : componentsInCreationOrder()) {
+        if (component.design.kind != design::Kind::label) {
+            continue;
+        }
+        RECT frame{};
+        ::GetWindowRect(component.control.handle, &frame);
+        ::MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&frame), 2);
+        grownRight = std::max(grownRight, static_cast<int>(frame.right));
+        const design::Rect& rect = component.design.rect;
+        designedRight = std::max(designedRight, scaledForDpi(rect.left + rect.width, dpi_));
+    }
+    const int growth = std::max(grownRight - designedRight, 0);
+    if (growth == widenedBy_) {
+        return;
+    }
+    RECT outer{};
+    ::GetWindowRect(window, &outer);
+    ::SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left + growth - widenedBy_,
+                   outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    widenedBy_ = growth;
+}
+
+// Moved onto a monitor of another dpi: laid out for it, at the place and size Windows offers.
+void TForm1::followDpiChange(int dpi, const RECT& suggested) {
+    // The suggested size holds the widening made for the old dpi, scaled; it is made anew.
+    const int oldDpi = dpi_;
+    widenedBy_ = ::MulDiv(widenedBy_, dpi, oldDpi);
+    applyDesign(dpi);
+    ::SetWindowPos(handle(), nullptr, suggested.left, suggested.top,
+                   suggested.right - suggested.left, suggested.bottom - suggested.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    widenForGrownLabels();
 }
 
 void TForm1::btnCreatePgmClick() {
@@ -243,6 +343,9 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
                 return 0;
             }
             return ::DefWindowProcW(window, message, wParam, lParam);
+        case kDpiChangedMessage:
+            followDpiChange(HIWORD(wParam), *reinterpret_cast<const RECT*>(lParam));
+            return 0;
         case WM_DESTROY:
             ::PostQuitMessage(0);
             return 0;

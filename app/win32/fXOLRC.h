@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -11,6 +12,7 @@
 #include "application_window.h"
 #include "click_flow.h"
 #include "embedded_data.h"
+#include "form_design.h"
 #include "owned_handles.h"
 #include "save_dialog.h"
 
@@ -50,14 +52,28 @@ public:
     LRESULT handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
+    // A component of the design and its control.
+    struct PlacedComponent {
+        const design::Component& design;
+        ChildControl& control;
+        int id;
+    };
+    std::array<PlacedComponent, 6> componentsInCreationOrder();
     void createComponents();
+    void applyDesign(int dpi);
+    void widenForGrownLabels();
+    void followDpiChange(int dpi, const RECT& suggested);
     void restoreFocus();
     void hideRefusalTips();
     LRESULT handleCommand(WPARAM wParam, LPARAM lParam);
 
     ApplicationWindow& application_;
+    // The fonts at the window's dpi.
     UniqueFont formFont_;
     UniqueFont label1Font_;
+    int dpi_ = 96;
+    // How much wider than designed the window was made for labels grown past their design.
+    int widenedBy_ = 0;
     ClickFlow clickFlow_;
     // The control that had the focus last, given it back when the window is active again.
     HWND lastFocus_ = nullptr;

@@ -28,7 +28,8 @@ PlainBoxLayout layOutPlainBox(const PlainBoxMeasures& measures) {
     const int textWidth = std::min(measures.textWidth, plainBoxWrapWidth(measures.monitor));
     const int textHeight = measures.textHeight;
 
-    const int clientWidth = std::max(textWidth, buttonWidth) + 2 * margin;
+    const int clientWidth = std::max(std::max(textWidth, buttonWidth) + 2 * margin,
+                                     measures.captionFrameWidth - measures.frameExtraWidth);
     const int clientHeight = topMargin + textHeight + spacing + buttonHeight + topMargin;
     const int frameWidth = clientWidth + measures.frameExtraWidth;
     const int frameHeight = clientHeight + measures.frameExtraHeight;

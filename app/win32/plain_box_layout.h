@@ -19,6 +19,9 @@ struct PlainBoxMeasures {
     // What the frame adds to the client area across and down.
     int frameExtraWidth = 0;
     int frameExtraHeight = 0;
+    // The frame's width that shows the whole caption: its text, the close button and the
+    // frame's edges.
+    int captionFrameWidth = 0;
 };
 
 struct PlainBoxLayout {
@@ -31,7 +34,8 @@ struct PlainBoxLayout {
 int plainBoxWrapWidth(const ScreenRect& monitor);
 
 // The text above a centred "OK" button of 50 by 14 dialog units, with margins of 8 across
-// and 8 down and 10 between them; the box's frame centred on the monitor.
+// and 8 down and 10 between them; the box at least as wide as its caption needs, its frame
+// centred on the monitor.
 PlainBoxLayout layOutPlainBox(const PlainBoxMeasures& measures);
 
 }  // namespace xolrc::win32

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callback_guard.h"
+#include "dpi.h"
 #include "owned_handles.h"
 #include "plain_box_layout.h"
 #include "xolrc_version.h"
@@ -20,6 +21,7 @@ constexpr DWORD kTextFormat = DT_WORDBREAK | DT_EDITCONTROL | DT_NOPREFIX | DT_E
 struct BoxContext {
     const std::wstring& text;
     HMONITOR monitor;
+    int dpi;
     UniqueFont font;
 };
 
@@ -52,6 +54,23 @@ SIZE dialogBaseUnits(HDC dc) {
     ::GetTextExtentPoint32W(dc, kLetters.data(), static_cast<int>(kLetters.size()), &extent);
     const int width = static_cast<int>((extent.cx / 26 + 1) / 2);
     return {std::max(width, 1), std::max(static_cast<int>(metrics.tmHeight), 1)};
+}
+
+// The caption's width in the system's caption font.
+int captionTextWidth(HWND box, int dpi) {
+    NONCLIENTMETRICSW metrics{};
+    if (!nonClientMetricsForDpi(metrics, dpi)) {
+        return 0;
+    }
+    const UniqueFont font(::CreateFontIndirectW(&metrics.lfCaptionFont));
+    const std::wstring_view caption = L"" XOLRC_APPLICATION_TITLE;
+    const HDC dc = ::GetDC(box);
+    const HGDIOBJ previous = ::SelectObject(dc, font.get());
+    SIZE extent{};
+    ::GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &extent);
+    ::SelectObject(dc, previous);
+    ::ReleaseDC(box, dc);
+    return static_cast<int>(extent.cx);
 }
 
 HWND createChild(HWND box, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id,
@@ -92,6 +111,10 @@ void layOut(HWND box, BoxContext& context) {
                          FALSE, static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_EXSTYLE)));
     measures.frameExtraWidth = frameExtra.right - frameExtra.left;
     measures.frameExtraHeight = frameExtra.bottom - frameExtra.top;
+    // The caption's text, a margin of two letters on each side, and the close button.
+    measures.captionFrameWidth = captionTextWidth(box, context.dpi) + 4 * units.cx +
+                                 systemMetricForDpi(SM_CXSIZE, context.dpi) +
+                                 measures.frameExtraWidth;
 
     const PlainBoxLayout layout = layOutPlainBox(measures);
     ::SetWindowPos(box, nullptr, layout.frame.left, layout.frame.top, layout.frame.width,
@@ -127,10 +150,10 @@ INT_PTR CALLBACK boxProcedure(HWND box, UINT message, WPARAM wParam, LPARAM lPar
     });
 }
 
-UniqueFont messageFont() {
+// The system's message font at the box's dpi.
+UniqueFont messageFont(int dpi) {
     NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    if (!::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (!nonClientMetricsForDpi(metrics, dpi)) {
         // DeleteObject leaves stock objects alone, so the owner may hold this one too.
         return UniqueFont(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
     }
@@ -141,10 +164,11 @@ UniqueFont messageFont() {
 
 void showPlainMessageBox(HINSTANCE instance, HWND owner, const std::wstring& text) {
     const HWND active = ::GetActiveWindow();
-    BoxContext context{text,
-                       active != nullptr ? ::MonitorFromWindow(active, MONITOR_DEFAULTTOPRIMARY)
-                                         : ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY),
-                       messageFont()};
+    const HMONITOR monitor = active != nullptr
+                                 ? ::MonitorFromWindow(active, MONITOR_DEFAULTTOPRIMARY)
+                                 : ::MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY);
+    const int dpi = dpiForMonitor(monitor);
+    BoxContext context{text, monitor, dpi, messageFont(dpi)};
     const std::vector<WORD> dialog = emptyDialogTemplate();
     const INT_PTR result =
         ::DialogBoxIndirectParamW(instance, reinterpret_cast<LPCDLGTEMPLATEW>(dialog.data()), owner,

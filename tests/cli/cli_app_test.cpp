@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "argument_vector.h"
 #include "cli_app.h"
 #include "exit_codes.h"
 #include "fault_injecting_file_system.h"
@@ -35,16 +36,10 @@ using CliRun = xolrc::test::ProcessRun;
 
 CliRun runTool(std::vector<std::string> arguments,
                std::span<const std::uint8_t> createTemplate = runTemplate()) {
-    arguments.insert(arguments.begin(), "xolrc-cli");
-    std::vector<const char*> argv;
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    argv.push_back(nullptr);
+    const xolrc::test::ArgumentVector argv("xolrc-cli", std::move(arguments));
     std::ostringstream out;
     std::ostringstream err;
-    const int exitCode =
-        runCli(static_cast<int>(arguments.size()), argv.data(), out, err, createTemplate);
+    const int exitCode = runCli(argv.count(), argv.values(), out, err, createTemplate);
     return {exitCode, out.str(), err.str()};
 }
 
@@ -520,16 +515,11 @@ TEST(CommandLine, LostOutputIsAnError) {
     for (const std::vector<std::string>& arguments :
          {std::vector<std::string>{"show", file}, {"--help"}, {"--version"}}) {
         SCOPED_TRACE(arguments.front());
-        std::vector<std::string> withProgram = {"xolrc-cli"};
-        withProgram.insert(withProgram.end(), arguments.begin(), arguments.end());
-        std::vector<const char*> argv;
-        for (const std::string& argument : withProgram) {
-            argv.push_back(argument.c_str());
-        }
+        const xolrc::test::ArgumentVector argv("xolrc-cli", arguments);
         RefusingBuffer refusing;
         std::ostream out(&refusing);
         std::ostringstream err;
-        EXPECT_EQ(runCli(static_cast<int>(argv.size()), argv.data(), out, err), kExitOutputError);
+        EXPECT_EQ(runCli(argv.count(), argv.values(), out, err), kExitOutputError);
         EXPECT_EQ(err.str().rfind("xolrc-cli: cannot write to standard output", 0), 0u)
             << err.str();
     }

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <objbase.h>
 
 #include <string>
 
@@ -27,6 +28,7 @@ struct BoxView {
     LRESULT defaultId = 0;
     RECT frame{};
     RECT textFrame{};
+    std::wstring textAccessibleName;
     bool gone = false;
 };
 
@@ -48,6 +50,7 @@ BoxView lookAt(HWND box) {
                 continue;
             }
             view.text = test::textOf(child);
+            view.textAccessibleName = test::accessibleName(child);
             ::GetWindowRect(child, &view.textFrame);
             const auto font = reinterpret_cast<HFONT>(::SendMessageW(child, WM_GETFONT, 0, 0));
             ::GetObjectW(font, sizeof view.textFont, &view.textFont);
@@ -92,7 +95,11 @@ BoxView showAndDismiss(const std::wstring& text, Dismissal how) {
             if (box == nullptr) {
                 return;
             }
+            const HRESULT com = ::CoInitialize(nullptr);
             view = lookAt(box);
+            if (SUCCEEDED(com)) {
+                ::CoUninitialize();
+            }
             dismiss(box, how);
             view.gone = test::waitForGone(box);
             if (!view.gone) {
@@ -127,6 +134,7 @@ TEST_F(PlainMessageBox, LooksAsDesigned) {
     EXPECT_TRUE(view.gone);
     EXPECT_EQ(view.caption, L"XOL Run Create");
     EXPECT_EQ(view.text, text);
+    EXPECT_EQ(view.textAccessibleName, text) << "a screen reader reads the text";
     EXPECT_FALSE(view.hasIcon);
     EXPECT_EQ(view.statics, 1);
     EXPECT_EQ(view.buttons, 1);
@@ -178,16 +186,20 @@ TEST(PlainBoxLayout, TextAboveACentredButtonAndTheFrameCentred) {
     // dialog unit is a quarter of baseUnitX across and an eighth of baseUnitY down.
     const Case cases[] = {
         {"one line at 6 by 13",
-         {{0, 0, 1280, 1024}, 6, 13, 300, 13, 6, 25},
+         {{0, 0, 1280, 1024}, 6, 13, 300, 13, 6, 25, 150},
          {{475, 460, 330, 103}, {12, 13, 300, 13}, {124, 42, 75, 23}}},
         {"text narrower than the button",
-         {{0, 0, 1280, 1024}, 6, 13, 40, 13, 6, 25},
+         {{0, 0, 1280, 1024}, 6, 13, 40, 13, 6, 25, 0},
          {{587, 460, 105, 103}, {12, 13, 40, 13}, {12, 42, 75, 23}}},
+        // The caption needs 160 across: the client area is 154 wide, the button centred in it.
+        {"text and button narrower than the caption",
+         {{0, 0, 1280, 1024}, 6, 13, 40, 13, 6, 25, 160},
+         {{560, 460, 160, 103}, {12, 13, 40, 13}, {39, 42, 75, 23}}},
         {"measured wider than half the monitor",
-         {{0, 0, 1280, 1024}, 6, 13, 700, 39, 6, 25},
+         {{0, 0, 1280, 1024}, 6, 13, 700, 39, 6, 25, 150},
          {{305, 447, 670, 129}, {12, 13, 640, 39}, {294, 68, 75, 23}}},
         {"monitor to the right, larger font rounded as MulDiv does",
-         {{1280, 0, 1024, 768}, 7, 15, 200, 15, 8, 30},
+         {{1280, 0, 1024, 768}, 7, 15, 200, 15, 8, 30, 0},
          {{1674, 324, 236, 120}, {14, 15, 200, 15}, {70, 49, 88, 26}}},
     };
     for (const Case& c : cases) {
@@ -197,6 +209,26 @@ TEST(PlainBoxLayout, TextAboveACentredButtonAndTheFrameCentred) {
         EXPECT_EQ(layout.text, c.expected.text);
         EXPECT_EQ(layout.button, c.expected.button);
     }
+}
+
+// However short the text, the box is wide enough for the whole caption and its close button.
+TEST_F(PlainMessageBox, ShortTextStillShowsTheWholeCaption) {
+    const BoxView view = showAndDismiss(L"x", Dismissal::okClick);
+    ASSERT_TRUE(view.opened);
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+    const HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(screen, font);
+    SIZE caption{};
+    ::GetTextExtentPoint32W(screen, L"XOL Run Create", 14, &caption);
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(font);
+    const int closeButton = ::GetSystemMetrics(SM_CXSIZE);
+    const int frameEdges = 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
+    EXPECT_GE(view.frame.right - view.frame.left, caption.cx + closeButton + frameEdges);
 }
 
 class PlainMessageBoxDismissal : public PlainMessageBox,

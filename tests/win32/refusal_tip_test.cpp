@@ -8,15 +8,12 @@
 #include <optional>
 #include <string>
 
-#include "application_window.h"
 #include "driver/window_probe.h"
-#include "fXOLRC.h"
+#include "form_fixture.h"
 #include "window_test_support.h"
 
 namespace xolrc {
 namespace {
-
-using win32::TForm1;
 
 // A visible balloon tip of this thread: its title and text.
 struct ShownTip {
@@ -70,14 +67,13 @@ void type(HWND edit, const std::wstring& units) {
     }
 }
 
-class RefusalTip : public ::testing::Test {
+class RefusalTip : public test::Form1Test {
 protected:
     void SetUp() override {
-        if (!test::haveDisplay()) {
-            GTEST_SKIP() << "no X display for Wine";
+        Form1Test::SetUp();
+        if (IsSkipped()) {
+            return;
         }
-        application.emplace(::GetModuleHandleW(nullptr));
-        form.emplace(*application);
         ::ShowWindow(form->handle(), SW_SHOWNORMAL);
         ::SetForegroundWindow(form->handle());
         ::SetFocus(form->edtProgram.handle);
@@ -86,9 +82,6 @@ protected:
         ASSERT_TRUE(driver::setClipboardText(form->handle(), text));
         ::SendMessageW(edit, WM_PASTE, 0, 0);
     }
-
-    std::optional<win32::ApplicationWindow> application;
-    std::optional<TForm1> form;
 };
 
 // U+4E2D and U+1F600 have no byte in any single-byte ANSI code page.

@@ -1,5 +1,6 @@
 // XOLRC.exe's resources: version information 1.0.0.0 in US English, code page 1252; the one
-// 32x32 256-colour icon; the manifest with common controls 6 and no elevation.
+// 32x32 256-colour icon; the manifest with common controls 6, no elevation and per-monitor
+// DPI awareness.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -139,13 +140,14 @@ TEST(Resources, OneIconOf32PixelsIn256Colours) {
     EXPECT_FALSE(module.bytes(MAKEINTRESOURCEW(3), entry.id).empty());  // RT_ICON
 }
 
-TEST(Resources, ManifestAsksForCommonControls6AsInvoker) {
+TEST(Resources, ManifestAsksForCommonControls6AsInvokerAwareOfEachMonitorsDpi) {
     const ResourceModule module;
     const std::string manifest = module.bytes(MAKEINTRESOURCEW(24), 1);  // RT_MANIFEST
     ASSERT_FALSE(manifest.empty());
     for (const char* part :
          {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "level=\"asInvoker\"",
-          "version=\"" XOLRC_VERSION_STRING "\"", "processorArchitecture=\"x86\""}) {
+          "version=\"" XOLRC_VERSION_STRING "\"", "processorArchitecture=\"x86\"",
+          ">true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
 }

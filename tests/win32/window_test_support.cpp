@@ -1,6 +1,8 @@
 // Finding and waiting for the dialogs a test shows.
 #include "window_test_support.h"
 
+#include <oleacc.h>
+
 #include <vector>
 
 namespace xolrc::test {
@@ -59,6 +61,35 @@ HWND childOfClass(HWND parent, const wchar_t* className) {
         }
     }
     return nullptr;
+}
+
+// oleacc.dll is loaded only by the tests that ask.
+std::wstring accessibleName(HWND control) {
+    using AccessibleObjectFromWindowFunction = HRESULT(WINAPI*)(HWND, DWORD, REFIID, void**);
+    const HMODULE oleacc = ::LoadLibraryW(L"oleacc.dll");
+    const auto accessibleObjectFromWindow =
+        oleacc == nullptr
+            ? nullptr
+            : reinterpret_cast<AccessibleObjectFromWindowFunction>(
+                  reinterpret_cast<void*>(::GetProcAddress(oleacc, "AccessibleObjectFromWindow")));
+    IAccessible* accessible = nullptr;
+    if (accessibleObjectFromWindow == nullptr ||
+        FAILED(accessibleObjectFromWindow(control, static_cast<DWORD>(OBJID_CLIENT),
+                                          IID_IAccessible,
+                                          reinterpret_cast<void**>(&accessible)))) {
+        return L"(no accessible object)";
+    }
+    VARIANT self{};
+    self.vt = VT_I4;
+    self.lVal = CHILDID_SELF;
+    BSTR name = nullptr;
+    std::wstring text;
+    if (accessible->get_accName(self, &name) == S_OK && name != nullptr) {
+        text = name;
+    }
+    ::SysFreeString(name);
+    accessible->Release();
+    return text;
 }
 
 }  // namespace xolrc::test

@@ -37,4 +37,8 @@ bool waitForGone(HWND window, int timeoutMs = 10000);
 // The first child of the given class (compared case-insensitively), or nullptr.
 HWND childOfClass(HWND parent, const wchar_t* className);
 
+// The name MSAA gives the control, as a screen reader asks for it; the calling thread must
+// have COM initialised.
+std::wstring accessibleName(HWND control);
+
 }  // namespace xolrc::test
