@@ -10,24 +10,16 @@
 #include <vector>
 
 #include "resource_ids.h"
+#include "tool_session.h"
 #include "xolrc_version.h"
 
 namespace xolrc {
 namespace {
 
-// The executable's path as Wine shows a Unix path to a Windows program: under drive Z:.
-std::wstring executablePath() {
-    std::wstring path;
-    for (const char c : std::string(XOLRC_EXECUTABLE)) {
-        path += c == '/' ? L'\\' : static_cast<wchar_t>(c);
-    }
-    return path.front() == L'\\' ? L"Z:" + path : path;
-}
-
 class ResourceModule {
 public:
     ResourceModule()
-        : module_(::LoadLibraryExW(executablePath().c_str(), nullptr,
+        : module_(::LoadLibraryExW(driver::toolExecutable().c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
     ~ResourceModule() {
         if (module_ != nullptr) {
@@ -56,7 +48,7 @@ private:
 class VersionInfo {
 public:
     VersionInfo() {
-        const std::wstring path = executablePath();
+        const std::wstring path = driver::toolExecutable();
         DWORD ignored = 0;
         data_.resize(::GetFileVersionInfoSizeW(path.c_str(), &ignored));
         if (!data_.empty() &&
