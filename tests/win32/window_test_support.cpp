@@ -1,10 +1,12 @@
-// Finding and waiting for the dialogs a test shows.
+// Finding and waiting for the dialogs a test shows, pasting under the tests' clipboard lock,
+// the caption's width and the names MSAA gives.
 #include "window_test_support.h"
 
 #include <oleacc.h>
 
-#include <cstring>
 #include <vector>
+
+#include "driver/window_probe.h"
 
 namespace xolrc::test {
 namespace {
@@ -70,24 +72,12 @@ bool pasteInto(HWND edit, const std::wstring& text) {
         return false;
     }
     const DWORD waited = ::WaitForSingleObject(lock, 30000);
-    bool placed = false;
-    if ((waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) && ::OpenClipboard(edit)) {
-        ::EmptyClipboard();
-        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-        if (const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-            std::memcpy(::GlobalLock(block), text.c_str(), bytes);
-            ::GlobalUnlock(block);
-            placed = ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-            if (!placed) {
-                ::GlobalFree(block);
-            }
-        }
-        ::CloseClipboard();
-        if (placed) {
-            ::SendMessageW(edit, WM_PASTE, 0, 0);
-        }
+    const bool locked = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    const bool placed = locked && driver::setClipboardText(edit, text);
+    if (placed) {
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
     }
-    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+    if (locked) {
         ::ReleaseMutex(lock);
     }
     ::CloseHandle(lock);
