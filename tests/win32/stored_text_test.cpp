@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -83,27 +82,13 @@ void typeInto(HWND edit, const std::wstring& text) {
     }
 }
 
+// Pastes as Ctrl+V does: the text on the clipboard, then WM_PASTE to the edit.
 bool pasteInto(HWND edit, const std::wstring& text) {
-    if (!::OpenClipboard(edit)) {
+    if (!driver::setClipboardText(edit, text)) {
         return false;
     }
-    ::EmptyClipboard();
-    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes);
-    bool placed = false;
-    if (block != nullptr) {
-        std::memcpy(::GlobalLock(block), text.c_str(), bytes);
-        ::GlobalUnlock(block);
-        placed = ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-        if (!placed) {
-            ::GlobalFree(block);
-        }
-    }
-    ::CloseClipboard();
-    if (placed) {
-        ::SendMessageW(edit, WM_PASTE, 0, 0);
-    }
-    return placed;
+    ::SendMessageW(edit, WM_PASTE, 0, 0);
+    return true;
 }
 
 TEST_F(StoredTextEndToEnd, CliCreateAndShow) {
