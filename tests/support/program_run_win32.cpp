@@ -60,8 +60,16 @@ private:
 
 HANDLE inheritableFile(const std::filesystem::path& path) {
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    return ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Shared for writing too: under Wine the handle an earlier run's program inherited can
+    // outlive that program for a moment, and must not keep the next run from the file.
+    const HANDLE file =
+        ::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot create " + utf8Path(path) + ": error " +
+                                 std::to_string(::GetLastError()));
+    }
+    return file;
 }
 
 }  // namespace
@@ -80,9 +88,6 @@ ProcessRun runProgram(const std::string& program, const std::vector<std::string>
         const OwnedHandle err(inheritableFile(errPath));
         const OwnedHandle in(::CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ, nullptr,
                                            OPEN_EXISTING, 0, nullptr));
-        if (!out.valid() || !err.valid()) {
-            throw std::runtime_error("cannot create the output files in " + utf8Path(folder));
-        }
         ::SetHandleInformation(in.get(), HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
