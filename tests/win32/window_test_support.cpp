@@ -31,27 +31,18 @@ BOOL CALLBACK findDialog(HWND window, LPARAM parameter) {
 }  // namespace
 
 HWND waitForDialog(DWORD threadId, HWND owner, int timeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    do {
-        DialogSearch search{owner, nullptr};
-        ::EnumThreadWindows(threadId, findDialog, reinterpret_cast<LPARAM>(&search));
-        if (search.found != nullptr) {
-            return search.found;
-        }
-        ::Sleep(15);
-    } while (::GetTickCount64() < deadline);
-    return nullptr;
+    DialogSearch search{owner, nullptr};
+    driver::waitUntil(
+        [&] {
+            ::EnumThreadWindows(threadId, findDialog, reinterpret_cast<LPARAM>(&search));
+            return search.found != nullptr;
+        },
+        timeoutMs);
+    return search.found;
 }
 
 bool waitForGone(HWND window, int timeoutMs) {
-    const ULONGLONG deadline = ::GetTickCount64() + static_cast<ULONGLONG>(timeoutMs);
-    while (::IsWindow(window)) {
-        if (::GetTickCount64() >= deadline) {
-            return false;
-        }
-        ::Sleep(15);
-    }
-    return true;
+    return driver::waitUntil([&] { return !::IsWindow(window); }, timeoutMs);
 }
 
 HWND childOfClass(HWND parent, const wchar_t* className) {
