@@ -1,6 +1,8 @@
 // The test program's own window, of a class that only does the defaults.
 #include "own_window.h"
 
+#include "window_class.h"
+
 namespace xolrc::driver {
 namespace {
 
@@ -9,13 +11,11 @@ constexpr const wchar_t* kOwnWindowClass = L"XolrcDriverWindow";
 }  // namespace
 
 OwnWindow::OwnWindow() {
-    WNDCLASSW windowClass{};
-    windowClass.lpfnWndProc = ::DefWindowProcW;
-    windowClass.hInstance = ::GetModuleHandleW(nullptr);
-    windowClass.lpszClassName = kOwnWindowClass;
-    ::RegisterClassW(&windowClass);  // fails harmlessly when a second object registers again
+    const HINSTANCE instance = ::GetModuleHandleW(nullptr);
+    win32::registerWindowClass(
+        {kOwnWindowClass, ::DefWindowProcW, instance, nullptr, nullptr, nullptr});
     window_ = ::CreateWindowExW(0, kOwnWindowClass, L"driver", WS_OVERLAPPEDWINDOW, 600, 500, 200,
-                                100, nullptr, nullptr, windowClass.hInstance, nullptr);
+                                100, nullptr, nullptr, instance, nullptr);
 }
 
 OwnWindow::~OwnWindow() {
