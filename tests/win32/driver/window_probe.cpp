@@ -251,10 +251,9 @@ void typeText(const std::wstring& text) {
 
 namespace {
 
-// The clipboard is the whole desktop's: another program, or Wine's own thread that hands the
-// text on to X11's selection, may hold it open for a moment. Tried again for a bounded time,
-// without running the caller's messages: the caller may be the thread of the window under
-// test.
+// The clipboard is the whole desktop's: while anyone else has it open, OpenClipboard fails.
+// Tried again for a bounded time, without running the caller's messages: the caller may be
+// the thread of the window under test.
 bool openClipboard(HWND owner) {
     const ULONGLONG deadline = ::GetTickCount64() + 2000;
     while (!::OpenClipboard(owner)) {
