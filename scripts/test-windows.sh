@@ -6,7 +6,8 @@
 # missing on Debian 12 first (as root, or with sudo). Non-interactive.
 # Usage: scripts/test-windows.sh [path/to/linux/xolrc-cli] [--screenshot]
 #   Without a Linux CLI, build/linux/cli/xolrc-cli is used, or one is built in build/h-linux.
-#   --screenshot also writes docs/screenshot-wine.png.
+#   --screenshot also writes docs/screenshot-wine.png, docs/screenshot-wine-refusal.png (a
+#   refused letter's tip) and docs/screenshot-wine-144dpi.png (the window at 144 dpi).
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -94,21 +95,34 @@ suite_started=$(date +%s)
 ctest --preset windows-i686 -j "$jobs"
 suite_seconds=$(($(date +%s) - suite_started))
 
-if $screenshot; then
-  step "Taking docs/screenshot-wine.png"
+# Shows the window through the pose program and takes what it reports from the screen.
+# Usage: take_screenshot <png> <Wine prefix> [--refusal]
+take_screenshot() {
+  local png=$1 prefix=$2
+  shift 2
+  local work
   work=$(mktemp -d)
-  "$build/wine-run" "$build/tests/win32/xolrc_window_pose.exe" "$work/ready" "$work/done" &
-  pose_pid=$!
+  XOLRC_WINEPREFIX=$prefix "$build/wine-run" "$build/tests/win32/xolrc_window_pose.exe" "$@" \
+    "$work/ready" "$work/done" &
+  local pose_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$work/ready" ] && break
     sleep 0.1
   done
   read -r left top width height <"$work/ready"
   mkdir -p docs
-  import -window root -crop "${width}x${height}+${left}+${top}" +repage docs/screenshot-wine.png
+  import -window root -crop "${width}x${height}+${left}+${top}" +repage "$png"
   touch "$work/done"
   wait "$pose_pid"
   rm -rf "$work"
+}
+
+if $screenshot; then
+  step "Taking docs/screenshot-wine.png, -wine-144dpi.png and -wine-refusal.png"
+  take_screenshot docs/screenshot-wine.png "$WINEPREFIX"
+  take_screenshot docs/screenshot-wine-refusal.png "$WINEPREFIX" --refusal
+  # The suite made the 144-dpi prefix.
+  take_screenshot docs/screenshot-wine-144dpi.png "$repo/$build/wineprefix-144dpi"
 fi
 
 size=$(stat -c %s "$build/app/win32/XOLRC.exe")

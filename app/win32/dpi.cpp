@@ -12,7 +12,6 @@ namespace {
 using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
 using GetDpiForMonitorFunction = HRESULT(WINAPI*)(HMONITOR, int, UINT*, UINT*);
 using SystemParametersInfoForDpiFunction = BOOL(WINAPI*)(UINT, UINT, PVOID, UINT, UINT);
-using GetSystemMetricsForDpiFunction = int(WINAPI*)(int, UINT);
 
 constexpr int kEffectiveDpi = 0;  // MDT_EFFECTIVE_DPI
 
@@ -103,14 +102,6 @@ bool nonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, int dpi) {
         }
     }
     return true;
-}
-
-int systemMetricForDpi(int index, int dpi) {
-    const auto forDpi = user32Function<GetSystemMetricsForDpiFunction>("GetSystemMetricsForDpi");
-    if (forDpi != nullptr) {
-        return forDpi(index, static_cast<UINT>(dpi));
-    }
-    return ::MulDiv(::GetSystemMetrics(index), dpi, systemDpi());
 }
 
 }  // namespace xolrc::win32

@@ -25,7 +25,5 @@ int dpiForMonitor(HMONITOR monitor);
 // The system's fonts and metrics for the caption, the menus and the message boxes, at the
 // given dpi; false when Windows gives none.
 bool nonClientMetricsForDpi(NONCLIENTMETRICSW& metrics, int dpi);
-// GetSystemMetrics at the given dpi.
-int systemMetricForDpi(int index, int dpi);
 
 }  // namespace xolrc::win32

@@ -43,12 +43,34 @@ SaveDialog saveDialogFromDesign(const design::SaveDialogSettings& settings) {
     return SaveDialog{wideFromUtf8Lenient(settings.defaultExtension), std::move(filter), options};
 }
 
+HFONT createFont(int height, const wchar_t* face) {
+    return ::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                         OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                         DEFAULT_PITCH | FF_DONTCARE, face);
+}
+
+// Whether the font GDI maps to is made of bitmaps (neither TrueType nor vector).
+bool isRasterFont(HFONT font) {
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(screen, font);
+    TEXTMETRICW metrics{};
+    const bool known = ::GetTextMetricsW(screen, &metrics) != 0;
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    return known && (metrics.tmPitchAndFamily & (TMPF_VECTOR | TMPF_TRUETYPE)) == 0;
+}
+
+// The designed font at dpi. A bitmap face ("MS Sans Serif" is one) does not scale: GDI
+// multiplies its bitmaps by whole numbers, which blurs and spaces the letters. Scaled, it is
+// replaced by its outline version, which Windows has had since 2000.
 UniqueFont designedFont(const design::Font& designed, int dpi) {
     const std::wstring face = wideFromUtf8Lenient(designed.face);
-    const HFONT font =
-        ::CreateFontW(scaledForDpi(designed.height, dpi), 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
-                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                      DEFAULT_PITCH | FF_DONTCARE, face.c_str());
+    const int height = scaledForDpi(designed.height, dpi);
+    HFONT font = createFont(height, face.c_str());
+    if (font != nullptr && dpi != kDesignDpi && isRasterFont(font)) {
+        ::DeleteObject(font);
+        font = createFont(height, L"Microsoft Sans Serif");
+    }
     if (font == nullptr) {
         throw std::runtime_error("cannot create the window's font");
     }

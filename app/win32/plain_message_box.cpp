@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "callback_guard.h"
+#include "caption_width.h"
 #include "dpi.h"
 #include "owned_handles.h"
 #include "plain_box_layout.h"
@@ -56,23 +57,6 @@ SIZE dialogBaseUnits(HDC dc) {
     return {std::max(width, 1), std::max(static_cast<int>(metrics.tmHeight), 1)};
 }
 
-// The caption's width in the system's caption font.
-int captionTextWidth(HWND box, int dpi) {
-    NONCLIENTMETRICSW metrics{};
-    if (!nonClientMetricsForDpi(metrics, dpi)) {
-        return 0;
-    }
-    const UniqueFont font(::CreateFontIndirectW(&metrics.lfCaptionFont));
-    const std::wstring_view caption = L"" XOLRC_APPLICATION_TITLE;
-    const HDC dc = ::GetDC(box);
-    const HGDIOBJ previous = ::SelectObject(dc, font.get());
-    SIZE extent{};
-    ::GetTextExtentPoint32W(dc, caption.data(), static_cast<int>(caption.size()), &extent);
-    ::SelectObject(dc, previous);
-    ::ReleaseDC(box, dc);
-    return static_cast<int>(extent.cx);
-}
-
 HWND createChild(HWND box, const wchar_t* windowClass, const wchar_t* text, DWORD style, int id,
                  const ScreenRect& place, HFONT font) {
     const HINSTANCE instance =
@@ -111,10 +95,7 @@ void layOut(HWND box, BoxContext& context) {
                          FALSE, static_cast<DWORD>(::GetWindowLongPtrW(box, GWL_EXSTYLE)));
     measures.frameExtraWidth = frameExtra.right - frameExtra.left;
     measures.frameExtraHeight = frameExtra.bottom - frameExtra.top;
-    // The caption's text, a margin of two letters on each side, and the close button.
-    measures.captionFrameWidth = captionTextWidth(box, context.dpi) + 4 * units.cx +
-                                 systemMetricForDpi(SM_CXSIZE, context.dpi) +
-                                 measures.frameExtraWidth;
+    measures.captionFrameWidth = frameWidthForCaption(box, context.dpi);
 
     const PlainBoxLayout layout = layOutPlainBox(measures);
     ::SetWindowPos(box, nullptr, layout.frame.left, layout.frame.top, layout.frame.width,

@@ -215,20 +215,8 @@ TEST(PlainBoxLayout, TextAboveACentredButtonAndTheFrameCentred) {
 TEST_F(PlainMessageBox, ShortTextStillShowsTheWholeCaption) {
     const BoxView view = showAndDismiss(L"x", Dismissal::okClick);
     ASSERT_TRUE(view.opened);
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof metrics;
-    ASSERT_TRUE(::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
-    const HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
-    const HDC screen = ::GetDC(nullptr);
-    const HGDIOBJ previous = ::SelectObject(screen, font);
-    SIZE caption{};
-    ::GetTextExtentPoint32W(screen, L"XOL Run Create", 14, &caption);
-    ::SelectObject(screen, previous);
-    ::ReleaseDC(nullptr, screen);
-    ::DeleteObject(font);
-    const int closeButton = ::GetSystemMetrics(SM_CXSIZE);
-    const int frameEdges = 2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
-    EXPECT_GE(view.frame.right - view.frame.left, caption.cx + closeButton + frameEdges);
+    EXPECT_GE(view.frame.right - view.frame.left,
+              test::frameWidthShowingCaption(L"XOL Run Create"));
 }
 
 class PlainMessageBoxDismissal : public PlainMessageBox,

@@ -8,7 +8,6 @@
 #include <optional>
 #include <string>
 
-#include "driver/window_probe.h"
 #include "form_fixture.h"
 #include "window_test_support.h"
 
@@ -78,10 +77,6 @@ protected:
         ::SetForegroundWindow(form->handle());
         ::SetFocus(form->edtProgram.handle);
     }
-    void paste(HWND edit, const std::wstring& text) {
-        ASSERT_TRUE(driver::setClipboardText(form->handle(), text));
-        ::SendMessageW(edit, WM_PASTE, 0, 0);
-    }
 };
 
 // U+4E2D and U+1F600 have no byte in any single-byte ANSI code page.
@@ -115,7 +110,7 @@ TEST_F(RefusalTip, PasteWithOneRefusedCharacterInsertsNothing) {
     const HWND edit = form->edtCmdLine.handle;
     ::SetFocus(edit);
     type(edit, L"/x ");
-    paste(edit, L"abc\u4E2Ddef");
+    ASSERT_TRUE(test::pasteInto(edit, L"abc\u4E2Ddef"));
     EXPECT_EQ(test::textOf(edit), L"/x ");
     const std::optional<ShownTip> tip = shownTip(edit);
     ASSERT_TRUE(tip) << "no balloon tip shown";
@@ -123,7 +118,7 @@ TEST_F(RefusalTip, PasteWithOneRefusedCharacterInsertsNothing) {
     EXPECT_EQ(tip->text,
               L"Nothing was pasted: a run program cannot hold the character \"\u4E2D\" (U+4E2D).");
 
-    paste(edit, L"abc");
+    ASSERT_TRUE(test::pasteInto(edit, L"abc"));
     EXPECT_EQ(test::textOf(edit), L"/x abc");
     EXPECT_FALSE(shownTip(edit));
 }
@@ -136,7 +131,7 @@ TEST_F(RefusalTip, LimitsStaySilent) {
 
     const HWND cmdLine = form->edtCmdLine.handle;
     ::SetFocus(cmdLine);
-    paste(cmdLine, std::wstring(85, L'c'));
+    ASSERT_TRUE(test::pasteInto(cmdLine, std::wstring(85, L'c')));
     EXPECT_EQ(test::textOf(cmdLine), std::wstring(80, L'c'));
     EXPECT_FALSE(shownTip(cmdLine));
 }

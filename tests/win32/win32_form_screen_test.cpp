@@ -50,8 +50,9 @@ TEST_F(Win32FormScreen, FollowsTheDpiOfTheMonitorItMovesTo) {
     EXPECT_EQ(at144.bottom - at144.top, 324);
     EXPECT_GE(at144.right - at144.left, 747);
 
-    // Back at 96 dpi every pixel is as designed, whatever the window grew by at 144.
-    moveToDpi(window, 96, {207, 114, 207 + (at144.right - at144.left) * 2 / 3, 114 + 216});
+    // Back at 96 dpi every pixel is as designed, whatever the window grew by at 144; Windows
+    // suggests the size scaled by 96/144, rounded as MulDiv does.
+    moveToDpi(window, 96, {207, 114, 207 + ::MulDiv(at144.right - at144.left, 96, 144), 114 + 216});
     EXPECT_EQ(driver::rectText(driver::frameOf(window)), "207,114 498x216");
     EXPECT_EQ(driver::rectText(driver::placeInParent(form->Label1.handle)), "29,13 429x24");
     EXPECT_EQ(driver::rectText(driver::placeInParent(form->edtProgram.handle)), "108,59 324x21");

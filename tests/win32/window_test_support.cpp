@@ -3,6 +3,7 @@
 
 #include <oleacc.h>
 
+#include <cstring>
 #include <vector>
 
 namespace xolrc::test {
@@ -52,6 +53,52 @@ HWND childOfClass(HWND parent, const wchar_t* className) {
         }
     }
     return nullptr;
+}
+
+bool pasteInto(HWND edit, const std::wstring& text) {
+    const HANDLE lock = ::CreateMutexW(nullptr, FALSE, L"xolrc-tests-clipboard");
+    if (lock == nullptr) {
+        return false;
+    }
+    const DWORD waited = ::WaitForSingleObject(lock, 30000);
+    bool placed = false;
+    if ((waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) && ::OpenClipboard(edit)) {
+        ::EmptyClipboard();
+        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+        if (const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
+            std::memcpy(::GlobalLock(block), text.c_str(), bytes);
+            ::GlobalUnlock(block);
+            placed = ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
+            if (!placed) {
+                ::GlobalFree(block);
+            }
+        }
+        ::CloseClipboard();
+        if (placed) {
+            ::SendMessageW(edit, WM_PASTE, 0, 0);
+        }
+    }
+    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+        ::ReleaseMutex(lock);
+    }
+    ::CloseHandle(lock);
+    return placed;
+}
+
+int frameWidthShowingCaption(const std::wstring& caption) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    const HFONT font = ::CreateFontIndirectW(&metrics.lfCaptionFont);
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ previous = ::SelectObject(screen, font);
+    SIZE extent{};
+    ::GetTextExtentPoint32W(screen, caption.c_str(), static_cast<int>(caption.size()), &extent);
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    ::DeleteObject(font);
+    return static_cast<int>(extent.cx) + ::GetSystemMetrics(SM_CXSIZE) +
+           2 * ::GetSystemMetrics(SM_CXFIXEDFRAME);
 }
 
 // oleacc.dll is loaded only by the tests that ask.

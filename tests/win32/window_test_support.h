@@ -37,6 +37,15 @@ bool waitForGone(HWND window, int timeoutMs = 10000);
 // The first child of the given class (compared case-insensitively), or nullptr.
 HWND childOfClass(HWND parent, const wchar_t* className);
 
+// Puts the text on the clipboard and pastes it into the edit (WM_PASTE, handled before this
+// returns). Test programs run side by side share the clipboard, so each paste holds a lock
+// that all of them take; false when the clipboard cannot be had in time.
+bool pasteInto(HWND edit, const std::wstring& text);
+
+// The least width of a box's frame that shows the whole caption: its text in the caption font,
+// the close button and the frame's edges.
+int frameWidthShowingCaption(const std::wstring& caption);
+
 // The name MSAA gives the control, as a screen reader asks for it; the calling thread must
 // have COM initialised.
 std::wstring accessibleName(HWND control);

@@ -36,16 +36,16 @@ int screenDpi() {
     return dpi;
 }
 
-// The size of a text in the face the tool asks for, as this program's GDI maps it.
+// The size of a text in a face, as this program's GDI maps it.
 struct TextSize {
     int width = 0;
     int height = 0;
 };
 
-TextSize textSize(const std::wstring& text, int fontHeight) {
-    const HFONT font = ::CreateFontW(
-        fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-        CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"MS Sans Serif");
+TextSize textSize(const std::wstring& text, int fontHeight, const wchar_t* face) {
+    const HFONT font = ::CreateFontW(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE,
+                                     DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                                     DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, face);
     const HDC screen = ::GetDC(nullptr);
     const HGDIOBJ previous = ::SelectObject(screen, font);
     SIZE extent{};
@@ -73,7 +73,8 @@ struct Label {
 };
 
 // Each label shows its whole text, and the window shows each label whole.
-void expectLabelsShowTheirText(const Form& form, int formFontHeight, int label1FontHeight) {
+void expectLabelsShowTheirText(const Form& form, const wchar_t* face, int formFontHeight,
+                               int label1FontHeight) {
     RECT client{};
     ::GetClientRect(form.window, &client);
     const Label labels[] = {
@@ -85,7 +86,7 @@ void expectLabelsShowTheirText(const Form& form, int formFontHeight, int label1F
     for (const Label& label : labels) {
         SCOPED_TRACE(label.name);
         const RECT place = placeInParent(label.control);
-        const TextSize text = textSize(label.text, label.fontHeight);
+        const TextSize text = textSize(label.text, label.fontHeight, face);
         EXPECT_GE(widthOf(place), text.width);
         EXPECT_GE(heightOf(place), text.height);
         EXPECT_LE(place.right, client.right) << "cut off by the window's edge";
@@ -140,15 +141,17 @@ TEST_F(ScreenAt144Dpi, EverythingAtOneAndAHalfTimesItsDesignNothingClipped) {
     }
     EXPECT_EQ(widthOf(frame), 747 + std::max(rightmostLabel - 687, 0)) << rectText(frame);
 
-    // Nothing clipped: the labels, the button's caption, the fields' line of text.
-    expectLabelsShowTheirText(f, -17, -32);
+    // Nothing clipped: the labels, the button's caption, the fields' line of text. Scaled, the
+    // bitmap face MS Sans Serif is drawn in its outline version.
+    expectLabelsShowTheirText(f, L"Microsoft Sans Serif", -17, -32);
     RECT button{};
     ::GetClientRect(f.btnCreatePgm, &button);
-    EXPECT_LE(textSize(L"Create VEQ Program", -17).width, widthOf(button) - 8);
+    EXPECT_LE(textSize(L"Create VEQ Program", -17, L"Microsoft Sans Serif").width,
+              widthOf(button) - 8);
     for (const HWND edit : {f.edtProgram, f.edtCmdLine}) {
         RECT field{};
         ::GetClientRect(edit, &field);
-        EXPECT_LE(textSize(L"Wg", -17).height, heightOf(field));
+        EXPECT_LE(textSize(L"Wg", -17, L"Microsoft Sans Serif").height, heightOf(field));
     }
 }
 
@@ -178,7 +181,7 @@ protected:
 TEST_F(WithoutMsSansSerif, LabelsGrowToTheWiderFacesText) {
     const Form& f = form();
     ASSERT_TRUE(waitUntil([&] { return ::IsWindowVisible(f.window) != 0; }));
-    expectLabelsShowTheirText(f, -11, -21);
+    expectLabelsShowTheirText(f, L"MS Sans Serif", -11, -21);
     // The heading is wider than designed in the wider face, and the window with it.
     EXPECT_GT(widthOf(placeInParent(f.label1)), 429);
     EXPECT_GT(widthOf(frameOf(f.window)), 498);

@@ -1,7 +1,8 @@
-// Shows XOLRC.exe with sample texts for the README's screenshot: writes the window's frame
+// Shows XOLRC.exe with sample texts for the README's screenshots: writes the window's frame
 // ("left top width height") to the ready file once the window shows the texts, then waits
-// (at most a minute) for the done file and closes the tool.
-// Usage: xolrc_window_pose <ready file> <done file>
+// (at most a minute) for the done file and closes the tool. With --refusal a letter the
+// fields refuse is typed last, and the frame takes in the refusal tip it shows.
+// Usage: xolrc_window_pose [--refusal] <ready file> <done file>
 #include <windows.h>
 
 #include <cstdio>
@@ -29,7 +30,18 @@ bool painted(HWND window) {
     return true;
 }
 
-int pose(const std::filesystem::path& readyFile, const std::filesystem::path& doneFile) {
+// The tool's visible tooltip (the refusal tip), or nullptr.
+HWND shownTip(DWORD processId) {
+    for (const HWND window : visibleTopLevelWindows(processId)) {
+        if (classOf(window) == L"tooltips_class32") {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+int pose(bool refusal, const std::filesystem::path& readyFile,
+         const std::filesystem::path& doneFile) {
     const ToolSession tool;
     const Form& form = tool.form();
     if (!tool.started() || !tool.focusBecomes(form.edtProgram)) {
@@ -42,7 +54,17 @@ int pose(const std::filesystem::path& readyFile, const std::filesystem::path& do
         !waitUntil([&] { return painted(form.window); })) {
         return 1;
     }
-    const RECT frame = frameOf(form.window);
+    RECT frame = frameOf(form.window);
+    if (refusal) {
+        typeText(L"\u0416");  // a Cyrillic letter: code page 1252 has no byte for it
+        HWND tip = nullptr;
+        if (!waitUntil([&] { return (tip = shownTip(tool.processId())) != nullptr; }) ||
+            !waitUntil([&] { return painted(tip); })) {
+            return 1;
+        }
+        const RECT tipFrame = frameOf(tip);
+        ::UnionRect(&frame, &frame, &tipFrame);
+    }
     {
         std::ofstream ready(readyFile, std::ios::trunc);
         ready << frame.left << ' ' << frame.top << ' ' << frame.right - frame.left << ' '
@@ -55,8 +77,9 @@ int pose(const std::filesystem::path& readyFile, const std::filesystem::path& do
 }  // namespace xolrc::driver
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc != 3) {
-        std::fputs("usage: xolrc_window_pose <ready file> <done file>\n", stderr);
+    const bool refusal = argc == 4 && std::wstring(argv[1]) == L"--refusal";
+    if (argc != (refusal ? 4 : 3)) {
+        std::fputs("usage: xolrc_window_pose [--refusal] <ready file> <done file>\n", stderr);
         return 2;
     }
     if (!xolrc::driver::haveDisplay()) {
@@ -64,5 +87,5 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     using xolrc::driver::windowsPath;
-    return xolrc::driver::pose(windowsPath(argv[1]), windowsPath(argv[2]));
+    return xolrc::driver::pose(refusal, windowsPath(argv[argc - 2]), windowsPath(argv[argc - 1]));
 }

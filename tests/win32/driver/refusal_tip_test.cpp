@@ -1,0 +1,98 @@
+// XOLRC.exe's refusal tips as a user meets them: a letter typed or pasted that a run program
+// cannot hold shows a balloon tip at the field naming it, a paste with one says that nothing
+// went in, the next letter the field takes puts the tip away, and the limits stay silent.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "ansi_letters.h"
+#include "own_window.h"
+#include "tool_fixture.h"
+#include "window_probe.h"
+
+namespace xolrc::driver {
+namespace {
+
+// The tool's visible tooltip: the balloon tip, the edit's own or the one made like it.
+HWND shownTip(DWORD processId) {
+    for (const HWND window : visibleTopLevelWindows(processId)) {
+        if (classOf(window) == L"tooltips_class32") {
+            return window;
+        }
+    }
+    return nullptr;
+}
+
+class RefusalTips : public ToolWindowTest {
+protected:
+    void SetUp() override {
+        ToolWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
+        }
+        refused_ = refusedLetter();
+        if (refused_ == 0) {
+            GTEST_SKIP() << "the ANSI code page holds every letter tried";
+        }
+    }
+    HWND waitForTip() {
+        HWND tip = nullptr;
+        waitUntil([&] { return (tip = shownTip(tool().processId())) != nullptr; });
+        return tip;
+    }
+
+    wchar_t refused_ = 0;
+};
+
+TEST_F(RefusalTips, ATypedLetterIsNamedAtTheFieldUntilTheFieldTakesOne) {
+    const HWND program = form().edtProgram;
+    ASSERT_TRUE(tool().focusBecomes(program));
+    typeText(std::wstring(L"ab") + refused_);
+    const HWND tip = waitForTip();
+    ASSERT_NE(tip, nullptr) << "no tip for a refused letter";
+    EXPECT_EQ(textOf(program), L"ab");
+    const std::wstring text = textOf(tip);
+    EXPECT_NE(
+        text.find(L"run program cannot hold the character \"" + std::wstring(1, refused_) + L"\""),
+        std::wstring::npos)
+        << shown(text);
+    // At the field: across it, and just below or above it.
+    const RECT field = frameOf(program);
+    const RECT balloon = frameOf(tip);
+    EXPECT_TRUE(balloon.left < field.right && balloon.right > field.left) << rectText(balloon);
+    EXPECT_TRUE(balloon.top >= field.top || balloon.bottom <= field.bottom) << rectText(balloon);
+    EXPECT_LE(balloon.top - field.bottom, 8) << rectText(balloon);
+
+    typeText(L"c");
+    EXPECT_TRUE(tool().textBecomes(program, L"abc"));
+    EXPECT_TRUE(waitUntil([&] { return shownTip(tool().processId()) == nullptr; }))
+        << "the tip stays after the field took a letter";
+}
+
+TEST_F(RefusalTips, APasteWithOneSaysNothingWentIn) {
+    const HWND cmdLine = form().edtCmdLine;
+    const OwnWindow clipboardOwner;
+    ASSERT_TRUE(setClipboardText(clipboardOwner.handle(), L"cmd" + std::wstring(1, refused_)));
+    ::SendMessageW(cmdLine, WM_PASTE, 0, 0);
+    const HWND tip = waitForTip();
+    ASSERT_NE(tip, nullptr) << "no tip for a refused paste";
+    EXPECT_EQ(textOf(cmdLine), L"");
+    EXPECT_EQ(textOf(tip).rfind(L"Nothing was pasted: ", 0), 0u) << shown(textOf(tip));
+}
+
+TEST_F(RefusalTips, TheLimitStaysSilent) {
+    const HWND program = form().edtProgram;
+    ASSERT_TRUE(tool().focusBecomes(program));
+    typeText(std::wstring(41, L'x'));
+    // Home after the letters: once the caret has moved, the last letter has been handled.
+    pressKey(VK_HOME);
+    ASSERT_TRUE(waitUntil([&] { return selectionOf(program) == std::pair(0, 0); }));
+    EXPECT_EQ(textOf(program), std::wstring(40, L'x'));
+    EXPECT_EQ(shownTip(tool().processId()), nullptr);
+}
+
+}  // namespace
+}  // namespace xolrc::driver
