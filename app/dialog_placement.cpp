@@ -15,7 +15,7 @@ ScreenPoint plainMessageBoxPosition(const ScreenRect& monitor, int boxWidth, int
             monitor.top + (monitor.height - boxHeight) / 2};
 }
 
-int plainMessageBoxWrapWidth(const ScreenRect& monitor) {
+int messageBoxWrapWidth(const ScreenRect& monitor) {
     return std::max(monitor.width / 2, 1);
 }
 

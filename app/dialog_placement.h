@@ -27,7 +27,7 @@ ScreenPoint saveDialogPosition(const ScreenRect& monitor, int dialogWidth, int d
 // monitor; the halves rounded toward zero.
 ScreenPoint plainMessageBoxPosition(const ScreenRect& monitor, int boxWidth, int boxHeight);
 
-// The width the plain message box wraps its text to: half the monitor's, never zero.
-int plainMessageBoxWrapWidth(const ScreenRect& monitor);
+// The widest the message boxes wrap their texts: half the monitor's width, never zero.
+int messageBoxWrapWidth(const ScreenRect& monitor);
 
 }  // namespace xolrc

@@ -53,8 +53,7 @@ PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
     text_->setText(text);
     // Wrapped to at most the shared wrap width, inside a word where need be; a shorter
     // text keeps its own width.
-    wrapInsideWords(*text_,
-                    screen_ != nullptr ? plainMessageBoxWrapWidth(monitorOf(screen_)) : 400);
+    wrapInsideWords(*text_, screen_ != nullptr ? messageBoxWrapWidth(monitorOf(screen_)) : 400);
 
     ok_->setObjectName(QStringLiteral("okButton"));
     ok_->setDefault(true);  // Enter; Esc and the close box reject, which ends the box too

@@ -21,7 +21,7 @@ PlainBoxLayout layOutPlainBox(const PlainBoxMeasures& measures) {
     const int spacing = scaled(10, measures.baseUnitY, 8);
     const int buttonWidth = scaled(50, measures.baseUnitX, 4);
     const int buttonHeight = scaled(14, measures.baseUnitY, 8);
-    const int textWidth = std::min(measures.textWidth, plainMessageBoxWrapWidth(measures.monitor));
+    const int textWidth = std::min(measures.textWidth, messageBoxWrapWidth(measures.monitor));
     const int textHeight = measures.textHeight;
 
     const int clientWidth = std::max(std::max(textWidth, buttonWidth) + 2 * margin,

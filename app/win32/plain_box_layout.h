@@ -13,7 +13,7 @@ struct PlainBoxMeasures {
     // of the one across and an eighth of the other down).
     int baseUnitX = 1;
     int baseUnitY = 1;
-    // The text's size as wrapped to plainMessageBoxWrapWidth.
+    // The text's size as wrapped to messageBoxWrapWidth.
     int textWidth = 0;
     int textHeight = 0;
     // What the frame adds to the client area across and down.

@@ -54,7 +54,7 @@ TEST(PlainMessageBoxPosition, CentredBothWays) {
     }
 }
 
-TEST(PlainMessageBoxWrapWidth, HalfTheMonitorNeverZero) {
+TEST(MessageBoxWrapWidth, HalfTheMonitorNeverZero) {
     struct Case {
         ScreenRect monitor;
         int expected;
@@ -66,7 +66,7 @@ TEST(PlainMessageBoxWrapWidth, HalfTheMonitorNeverZero) {
         {{0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(plainMessageBoxWrapWidth(c.monitor), c.expected) << c.monitor.width;
+        EXPECT_EQ(messageBoxWrapWidth(c.monitor), c.expected) << c.monitor.width;
     }
 }
 
