@@ -1,6 +1,8 @@
 // The placement rules of the save dialog and the plain message box.
 #include "dialog_placement.h"
 
+#include <algorithm>
+
 namespace xolrc {
 
 ScreenPoint saveDialogPosition(const ScreenRect& monitor, int dialogWidth, int dialogHeight) {
@@ -11,6 +13,10 @@ ScreenPoint saveDialogPosition(const ScreenRect& monitor, int dialogWidth, int d
 ScreenPoint plainMessageBoxPosition(const ScreenRect& monitor, int boxWidth, int boxHeight) {
     return {monitor.left + (monitor.width - boxWidth) / 2,
             monitor.top + (monitor.height - boxHeight) / 2};
+}
+
+int messageBoxWrapWidth(const ScreenRect& monitor) {
+    return std::max(monitor.width / 2, 1);
 }
 
 }  // namespace xolrc

@@ -1,6 +1,6 @@
 // Where the two dialogs go when they open, by their outer frames: the save dialog on the
 // main window's monitor, centred across and a third of the way down the free height; the
-// plain message box centred on its monitor.
+// plain message box centred on its monitor, its text wrapped to half the monitor's width.
 #pragma once
 
 namespace xolrc {
@@ -26,5 +26,8 @@ ScreenPoint saveDialogPosition(const ScreenRect& monitor, int dialogWidth, int d
 // Top-left corner of the plain message box's outer frame of the given size, centred on the
 // monitor; the halves rounded toward zero.
 ScreenPoint plainMessageBoxPosition(const ScreenRect& monitor, int boxWidth, int boxHeight);
+
+// The widest the message boxes wrap their texts: half the monitor's width, never zero.
+int messageBoxWrapWidth(const ScreenRect& monitor);
 
 }  // namespace xolrc

@@ -67,7 +67,7 @@ inline constexpr Component Label1{.name = "Label1",
                                   .kind = Kind::label,
                                   .caption = "Create a VEQ program to run a  NON-XOL program",
                                   .rect = {29, 13, 429, 24},
-                                  .ownFont = Font{"MS Sans Serif", -21}};
+                                  .ownFont = Font{kWindowFont.face, -21}};
 // The limits are the placeholders' widths.
 inline constexpr Component edtProgram{.name = "edtProgram",
                                       .kind = Kind::singleLineEdit,

@@ -13,18 +13,6 @@ bool printable(char32_t c) {
     return !isControlCharacter(c) && !surrogate && c <= 0x10FFFF;
 }
 
-// "U+" and at least four hexadecimal digits.
-void appendCode(std::string& out, char32_t c) {
-    out += "U+";
-    int digits = 4;
-    while (digits < 8 && (c >> (4 * digits)) != 0) {
-        ++digits;
-    }
-    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
-        out += "0123456789ABCDEF"[(c >> shift) & 0xF];
-    }
-}
-
 }  // namespace
 
 RefusalHint refusalHint(char32_t character, bool inPaste) {
@@ -37,10 +25,10 @@ RefusalHint refusalHint(char32_t character, bool inPaste) {
         text += '"';
         appendUtf8(text, character);
         text += "\" (";
-        appendCode(text, character);
+        text += characterCode(character);
         text += ')';
     } else {
-        appendCode(text, character);
+        text += characterCode(character);
     }
     text += '.';
     return hint;

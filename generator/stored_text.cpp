@@ -9,28 +9,29 @@
 namespace xolrc {
 namespace {
 
-std::string codeOf(char32_t codePoint) {
-    char code[16];
-    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
-    return code;
-}
-
 // Why the character cannot be stored, or an empty text when it can.
 std::string refusal(char32_t codePoint) {
     if (isControlCharacter(codePoint)) {
         // Named by code only: it would not print.
-        return "the control character " + codeOf(codePoint) + " cannot be written in a run program";
+        return "the control character " + characterCode(codePoint) +
+               " cannot be written in a run program";
     }
     if (!storedCodePageByte(codePoint)) {
         std::string shown;
         appendUtf8(shown, codePoint);
-        return "the character \"" + shown + "\" (" + codeOf(codePoint) +
+        return "the character \"" + shown + "\" (" + characterCode(codePoint) +
                ") cannot be written in code page " + std::to_string(storedCodePageNumber());
     }
     return {};
 }
 
 }  // namespace
+
+std::string characterCode(char32_t codePoint) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(codePoint));
+    return code;
+}
 
 bool isControlCharacter(char32_t codePoint) {
     return codePoint < 0x20 || (codePoint >= 0x7F && codePoint < 0xA0);

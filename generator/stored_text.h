@@ -20,6 +20,10 @@ bool isControlCharacter(char32_t codePoint);
 // A character a run program can store: a byte of its own, and no control character.
 bool isStorableCharacter(char32_t codePoint);
 
+// How messages name a character by its code: "U+" and at least four upper-case hexadecimal
+// digits.
+std::string characterCode(char32_t codePoint);
+
 // The text's stored bytes; throws TextConversionError naming the first character that
 // cannot be stored, or the first byte that is not valid UTF-8.
 std::string storedTextFromUtf8(std::string_view utf8);

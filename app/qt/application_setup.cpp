@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QStringList>
 
+#include "form_design.h"
+#include "qt_text.h"
 #include "xolrc_version.h"
 
 namespace xolrc {
@@ -37,10 +39,10 @@ void setUpApplication(QApplication& application) {
     }
     application.setWindowIcon(QIcon(QStringLiteral(":/xolrc/xolrc.png")));
 
-    // The window is laid out for "MS Sans Serif". Where it is missing, prefer faces
-    // of similar width so the labels' texts fit their designed boxes.
+    // The window is laid out for its designed face ("MS Sans Serif"). Where it is missing,
+    // prefer faces of similar width so the labels' texts fit their designed boxes.
     QFont::insertSubstitutions(
-        QStringLiteral("MS Sans Serif"),
+        qtText(design::kWindowFont.face),
         {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma"),
          QStringLiteral("Liberation Sans Narrow"), QStringLiteral("Nimbus Sans Narrow"),
          QStringLiteral("Arial Narrow")});

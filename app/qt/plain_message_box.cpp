@@ -26,6 +26,12 @@ QScreen* messageScreen() {
     return QGuiApplication::primaryScreen();
 }
 
+// The screen's whole area, as the placement rules take it; empty without a screen.
+ScreenRect monitorOf(const QScreen* screen) {
+    const QRect area = screen != nullptr ? screen->geometry() : QRect();
+    return {area.left(), area.top(), area.width(), area.height()};
+}
+
 }  // namespace
 
 PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
@@ -34,10 +40,8 @@ PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
       text_(new QLabel(this)),
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       placement_([this](const QSize& outerSize) {
-          const QRect monitor = screen_ != nullptr ? screen_->geometry() : QRect();
-          const ScreenPoint point = plainMessageBoxPosition(
-              {monitor.left(), monitor.top(), monitor.width(), monitor.height()}, outerSize.width(),
-              outerSize.height());
+          const ScreenPoint point =
+              plainMessageBoxPosition(monitorOf(screen_), outerSize.width(), outerSize.height());
           return QPoint(point.left, point.top);
       }) {
     setWindowTitle(applicationTitle());
@@ -47,9 +51,9 @@ PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
     text_->setFont(messageFont);
     text_->setTextFormat(Qt::PlainText);  // shown as it stands: "<" and runs of spaces too
     text_->setText(text);
-    // Wrapped to at most half the monitor's width, inside a word where need be; a
-    // shorter text keeps its own width.
-    wrapInsideWords(*text_, screen_ != nullptr ? screen_->geometry().width() / 2 : 400);
+    // Wrapped to at most the shared wrap width, inside a word where need be; a shorter
+    // text keeps its own width.
+    wrapInsideWords(*text_, screen_ != nullptr ? messageBoxWrapWidth(monitorOf(screen_)) : 400);
 
     ok_->setObjectName(QStringLiteral("okButton"));
     ok_->setDefault(true);  // Enter; Esc and the close box reject, which ends the box too

@@ -98,7 +98,8 @@ void fitMessageBox(HWND box) {
     if (!textCut && !tooWide && !captionCut) {
         return;  // as the system made it
     }
-    const SIZE wrapped = wrappedTextSize(text, std::min<int>(textWidth, plainBoxWrapWidth(screen)));
+    const SIZE wrapped =
+        wrappedTextSize(text, std::min<int>(textWidth, messageBoxWrapWidth(screen)));
 
     const int frameExtra = (frame.right - frame.left) - client.right;
     const int rightMargin = std::clamp<int>(static_cast<int>(client.right - textPlace.right), 0,

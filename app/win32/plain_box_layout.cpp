@@ -15,17 +15,13 @@ int scaled(int value, int numerator, int denominator) {
 
 }  // namespace
 
-int plainBoxWrapWidth(const ScreenRect& monitor) {
-    return std::max(monitor.width / 2, 1);
-}
-
 PlainBoxLayout layOutPlainBox(const PlainBoxMeasures& measures) {
     const int margin = scaled(8, measures.baseUnitX, 4);
     const int topMargin = scaled(8, measures.baseUnitY, 8);
     const int spacing = scaled(10, measures.baseUnitY, 8);
     const int buttonWidth = scaled(50, measures.baseUnitX, 4);
     const int buttonHeight = scaled(14, measures.baseUnitY, 8);
-    const int textWidth = std::min(measures.textWidth, plainBoxWrapWidth(measures.monitor));
+    const int textWidth = std::min(measures.textWidth, messageBoxWrapWidth(measures.monitor));
     const int textHeight = measures.textHeight;
 
     const int clientWidth = std::max(std::max(textWidth, buttonWidth) + 2 * margin,

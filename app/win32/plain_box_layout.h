@@ -13,7 +13,7 @@ struct PlainBoxMeasures {
     // of the one across and an eighth of the other down).
     int baseUnitX = 1;
     int baseUnitY = 1;
-    // The text's size as wrapped to plainBoxWrapWidth.
+    // The text's size as wrapped to messageBoxWrapWidth.
     int textWidth = 0;
     int textHeight = 0;
     // What the frame adds to the client area across and down.
@@ -29,9 +29,6 @@ struct PlainBoxLayout {
     ScreenRect text;    // in the client area
     ScreenRect button;  // in the client area
 };
-
-// The width the text is wrapped to: half the monitor's, never zero.
-int plainBoxWrapWidth(const ScreenRect& monitor);
 
 // The text above a centred "OK" button of 50 by 14 dialog units, with margins of 8 across
 // and 8 down and 10 between them; the box at least as wide as its caption needs, its frame

@@ -80,7 +80,7 @@ void layOut(HWND box, BoxContext& context) {
     const HDC dc = ::GetDC(box);
     const HGDIOBJ previous = ::SelectObject(dc, context.font.get());
     const SIZE units = dialogBaseUnits(dc);
-    RECT textRect{0, 0, plainBoxWrapWidth(measures.monitor), 0};
+    RECT textRect{0, 0, messageBoxWrapWidth(measures.monitor), 0};
     ::DrawTextW(dc, context.text.c_str(), static_cast<int>(context.text.size()), &textRect,
                 kTextFormat | DT_CALCRECT);
     ::SelectObject(dc, previous);

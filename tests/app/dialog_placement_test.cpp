@@ -54,5 +54,21 @@ TEST(PlainMessageBoxPosition, CentredBothWays) {
     }
 }
 
+TEST(MessageBoxWrapWidth, HalfTheMonitorNeverZero) {
+    struct Case {
+        ScreenRect monitor;
+        int expected;
+    };
+    const Case cases[] = {
+        {{0, 0, 1280, 1024}, 640},
+        {{-1025, 0, 1025, 768}, 512},  // an odd width rounds down
+        {{0, 0, 1, 1}, 1},
+        {{0, 0, 0, 0}, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(messageBoxWrapWidth(c.monitor), c.expected) << c.monitor.width;
+    }
+}
+
 }  // namespace
 }  // namespace xolrc

@@ -13,6 +13,7 @@
 #include "file_error.h"
 #include "file_layer.h"
 #include "named_rows.h"
+#include "other_program_handle.h"
 #include "run_generator.h"
 #include "run_template.h"
 #include "run_template_layout.h"
@@ -22,30 +23,6 @@ namespace xolrc {
 namespace {
 
 using test::Bytes;
-
-// A handle of the test's own on a file, as another program would hold it.
-class OtherHandle {
-public:
-    OtherHandle(const std::filesystem::path& path, DWORD access, DWORD share,
-                DWORD disposition = OPEN_EXISTING)
-        : handle_(::CreateFileW(path.c_str(), access, share, nullptr, disposition,
-                                FILE_ATTRIBUTE_NORMAL, nullptr)),
-          error_(::GetLastError()) {}
-    ~OtherHandle() {
-        if (isOpen()) {
-            ::CloseHandle(handle_);
-        }
-    }
-    OtherHandle(const OtherHandle&) = delete;
-    OtherHandle& operator=(const OtherHandle&) = delete;
-
-    bool isOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-    DWORD error() const { return error_; }
-
-private:
-    HANDLE handle_;
-    DWORD error_;
-};
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
@@ -67,13 +44,13 @@ TEST_P(HeldWhileMessageIsUp, AnotherOpenFailsWithSharingViolation) {
     const Outcome outcome = createRunProgram(
         test::utf8Path(path), "prog", "cmd", test::asSpan(GetParam().bytes),
         [&](const std::string&) {
-            const OtherHandle other(path, GENERIC_READ, kShareAll);
+            const test::OtherProgramHandle other(path, GENERIC_READ, kShareAll);
             errorsWhileShown.push_back(other.isOpen() ? ERROR_SUCCESS : other.error());
         });
 
     EXPECT_EQ(outcome, GetParam().outcome);
     EXPECT_EQ(errorsWhileShown, std::vector<DWORD>{ERROR_SHARING_VIOLATION});
-    const OtherHandle afterwards(path, GENERIC_READ | GENERIC_WRITE, 0);
+    const test::OtherProgramHandle afterwards(path, GENERIC_READ | GENERIC_WRITE, 0);
     EXPECT_TRUE(afterwards.isOpen()) << "error " << afterwards.error();
 }
 
@@ -102,7 +79,7 @@ TEST_P(HeldByAnotherHandle, CannotCreateAndLeavesTheFileAlone) {
     test::writeFileBytes(path, before);
     const std::string name = test::utf8Path(path);
     {
-        const OtherHandle other(path, GetParam().access, GetParam().share);
+        const test::OtherProgramHandle other(path, GetParam().access, GetParam().share);
         ASSERT_TRUE(other.isOpen()) << "error " << other.error();
         try {
             createRunProgram(name, "", "", runTemplate(), [](const std::string&) {});

@@ -12,6 +12,7 @@
 #include "ansi_letters.h"
 #include "file_bytes.h"
 #include "named_rows.h"
+#include "other_program_handle.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
 #include "temp_dir.h"
@@ -123,26 +124,6 @@ TEST_F(SaveFlow, ACancelledDialogWritesAndShowsNothing) {
     EXPECT_TRUE(std::filesystem::is_empty(folder_.path())) << "a cancelled dialog wrote a file";
 }
 
-// A file another program holds with no sharing, for as long as the object lives.
-class HeldFile {
-public:
-    explicit HeldFile(const std::filesystem::path& path)
-        : handle_(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-    ~HeldFile() {
-        if (held()) {
-            ::CloseHandle(handle_);
-        }
-    }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-
-    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE handle_;
-};
-
 struct Unwritable {
     const char* name;
     bool held;  // a held file, else a file in a missing folder
@@ -155,10 +136,11 @@ TEST_P(FileError, ShowsTheErrorBoxAndTheNextDialogOffersThePathAgain) {
     const bool held = GetParam().held;
     const std::filesystem::path path =
         held ? folder_.file("held.RUN") : folder_.path() / "missing" / "x.RUN";
-    std::optional<HeldFile> holder;
+    // Held as another program holds it, with no sharing, until the test ends.
+    std::optional<test::OtherProgramHandle> holder;
     if (held) {
-        holder.emplace(path);
-        ASSERT_TRUE(holder->held());
+        holder.emplace(path, GENERIC_READ | GENERIC_WRITE, 0, CREATE_ALWAYS);
+        ASSERT_TRUE(holder->isOpen());
     }
 
     const HWND dialog = openSaveDialogWith(VK_SPACE);

@@ -249,8 +249,26 @@ void typeText(const std::wstring& text) {
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+namespace {
+
+// The clipboard is the whole desktop's: while anyone else has it open, OpenClipboard fails.
+// Tried again for a bounded time, without running the caller's messages: the caller may be
+// the thread of the window under test.
+bool openClipboard(HWND owner) {
+    const ULONGLONG deadline = ::GetTickCount64() + 2000;
+    while (!::OpenClipboard(owner)) {
+        if (::GetTickCount64() >= deadline) {
+            return false;
+        }
+        ::Sleep(10);
+    }
+    return true;
+}
+
+}  // namespace
+
 bool setClipboardText(HWND owner, const std::wstring& text) {
-    if (!::OpenClipboard(owner)) {
+    if (!openClipboard(owner)) {
         return false;
     }
     bool done = false;
