@@ -24,6 +24,18 @@ protected:
         }
         tool_.emplace(showCommand());
         ASSERT_TRUE(tool_->started()) << "XOLRC.exe did not start or show its windows";
+        if (startsInFront()) {
+            ASSERT_TRUE(tool_->inFront())
+                << "XOLRC.exe did not come to the front: " << tool_->describeFocus();
+        }
+    }
+
+    // A start that shows the window active; the tests type only once it is in front.
+    bool startsInFront() const {
+        const WORD command = showCommand();
+        return command != SW_SHOWMINNOACTIVE && command != SW_SHOWMINIMIZED &&
+               command != SW_MINIMIZE && command != SW_SHOWNOACTIVATE && command != SW_SHOWNA &&
+               command != SW_HIDE;
     }
 
     ToolSession& tool() { return *tool_; }

@@ -65,6 +65,14 @@ bool ToolSession::textBecomes(HWND window, const std::wstring& text) const {
     return waitUntil([&] { return textOf(window) == text; });
 }
 
+bool ToolSession::inFront() const {
+    return waitUntil([&] {
+        const HWND focused = focus();
+        return ::GetForegroundWindow() == form_.window && focused != nullptr &&
+               ::IsChild(form_.window, focused) != FALSE;
+    });
+}
+
 std::string ToolSession::describeFocus() const {
     const HWND focused = focus();
     const HWND activeWindow = active();

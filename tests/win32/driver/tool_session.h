@@ -51,6 +51,10 @@ public:
     HWND active() const;
     bool focusBecomes(HWND window) const;
     bool textBecomes(HWND window, const std::wstring& text) const;
+    // True once the main window is the one in front and the focus is in it: keys sent through
+    // SendInput go to the window in front, and before the tool's window is there they reach
+    // another (the tool sets its focus before the desktop brings it forward).
+    bool inFront() const;
     // Where the focus and the activation are, for a failing test's message.
     std::string describeFocus() const;
 
