@@ -148,13 +148,15 @@ TEST_F(ClickTest, SaveDialogWritesTheFileAndOffersItsPathAgain) {
                         return QPoint(point.left, point.top);
                     };
                     QRect outer;
-                    EXPECT_TRUE(QTest::qWaitFor([&] {
-                        outer = outerFrame(dialog);
-                        return outer.topLeft() == expectedFor(outer);
-                    })) << "outer frame at "
-                        << outer.x() << "," << outer.y() << " size " << outer.width() << "x"
-                        << outer.height() << "; the rule gives " << expectedFor(outer).x() << ","
-                        << expectedFor(outer).y();
+                    EXPECT_TRUE(QTest::qWaitFor(
+                        [&] {
+                            outer = outerFrame(dialog);
+                            return outer.topLeft() == expectedFor(outer);
+                        },
+                        kWindowSystemWaitMs))
+                        << "outer frame at " << outer.x() << "," << outer.y() << " size "
+                        << outer.width() << "x" << outer.height() << "; the rule gives "
+                        << expectedFor(outer).x() << "," << expectedFor(outer).y();
 
                     typeNameAndConfirm(dialog, folder.path(), QStringLiteral("prog"));
                 })

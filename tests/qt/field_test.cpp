@@ -54,7 +54,8 @@ class FieldTest : public testing::Test {
 protected:
     void SetUp() override {
         QToolTip::hideText();
-        ASSERT_TRUE(QTest::qWaitFor([] { return visibleToolTipWindow() == nullptr; }));
+        ASSERT_TRUE(
+            QTest::qWaitFor([] { return visibleToolTipWindow() == nullptr; }, kWindowSystemWaitMs));
         ASSERT_TRUE(showActive(form));
     }
 
@@ -194,7 +195,8 @@ TEST_F(FieldTest, ContextMenuPasteIsCheckedLikeCtrlV) {
     QApplication::sendEvent(edit, &request);
     ASSERT_TRUE(pasteFound);
     EXPECT_EQ(edit->text(), "ab");
-    EXPECT_TRUE(QTest::qWaitFor([] { return visibleToolTipWindow() != nullptr; }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([] { return visibleToolTipWindow() != nullptr; }, kWindowSystemWaitMs));
     EXPECT_EQ(hintAt(*edit),
               "Nothing was pasted: a run program cannot hold the character \"\u03a9\" "
               "(U+03A9).");

@@ -103,11 +103,14 @@ TEST(PlainMessageBox, WrapsAtHalfTheScreenAndOpensCentred) {
                           screen.top() + (screen.height() - outer.height()) / 2);
         };
         QRect outer;
-        EXPECT_TRUE(QTest::qWaitFor([&] {
-            outer = outerFrame(modal);
-            return outer.topLeft() == centred(outer);
-        })) << "outer frame at "
-            << outer.x() << "," << outer.y() << " size " << outer.width() << "x" << outer.height();
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                outer = outerFrame(modal);
+                return outer.topLeft() == centred(outer);
+            },
+            kWindowSystemWaitMs))
+            << "outer frame at " << outer.x() << "," << outer.y() << " size " << outer.width()
+            << "x" << outer.height();
         dismiss(modal);
     });
     longBox.exec();
@@ -152,7 +155,7 @@ TEST(PlainMessageBox, WrapsAPathInsideItsNameSoAllOfItShows) {
     const int halfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
     PlainMessageBox box(kLongPathMessage, nullptr);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, kWindowSystemWaitMs));
     EXPECT_EQ(box.textLabel().text(), kLongPathMessage) << "the text itself is not changed";
     expectWholeTextVisible(box.textLabel(), box, halfScreen);
 }
@@ -160,7 +163,7 @@ TEST(PlainMessageBox, WrapsAPathInsideItsNameSoAllOfItShows) {
 TEST(PlainMessageBox, StaysWideEnoughForItsCaption) {
     PlainMessageBox box(QStringLiteral("x"), nullptr);
     box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box, kWindowSystemWaitMs));
     EXPECT_GE(box.width(), captionRoom());
 }
 

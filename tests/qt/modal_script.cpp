@@ -4,12 +4,15 @@
 #include <QApplication>
 #include <QDialog>
 
+#include "qt_test_support.h"
+
 namespace xolrc::test {
 namespace {
 
 // How long a worked window may stay open before the script gives up on it and
-// closes it, so a broken step fails the test instead of hanging it.
-constexpr qint64 kStuckAfterMs = 10000;
+// closes it, so a broken step fails the test instead of hanging it; longer than any
+// wait for the window system a step makes.
+constexpr qint64 kStuckAfterMs = kWindowSystemWaitMs + 10000;
 
 }  // namespace
 

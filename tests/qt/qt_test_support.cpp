@@ -73,7 +73,7 @@ QRect outerFrame(const QWidget& window) {
 bool showActive(QWidget& window) {
     window.show();
     window.activateWindow();
-    return QTest::qWaitForWindowActive(&window);
+    return QTest::qWaitForWindowActive(&window, kWindowSystemWaitMs);
 }
 
 QLineEdit* fileNameEdit(QFileDialog& dialog) {

@@ -17,6 +17,11 @@ class QWidget;
 
 namespace xolrc::test {
 
+// How long a test waits for the window system: a window shown, exposed, activated or framed
+// by the window manager. A bound about the machine, not the behaviour: on a loaded machine the
+// X server and the window manager answer late, and a wait ends as soon as its condition holds.
+constexpr int kWindowSystemWaitMs = 30000;
+
 // The window's outer frame as the X server has it, measured apart from Qt: the client
 // window's place from xwininfo and the window manager's _NET_FRAME_EXTENTS from xprop.
 // nullopt when not on X11 or the window manager has set no extents.

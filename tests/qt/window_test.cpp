@@ -84,11 +84,14 @@ TEST_F(ShownWindow, StandsAtItsDesignedPlaceAndSize) {
     // frame may come a moment after the window is shown).
     const QRect designedFrame(207, 114, 498, 216);
     QRect outer;
-    EXPECT_TRUE(QTest::qWaitFor([&] {
-        outer = outerFrame(form);
-        return outer == designedFrame;
-    })) << "frame "
-        << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            outer = outerFrame(form);
+            return outer == designedFrame;
+        },
+        kWindowSystemWaitMs))
+        << "frame " << outer.x() << "," << outer.y() << " " << outer.width() << "x"
+        << outer.height();
 
     const std::array<std::pair<const QWidget*, QRect>, 3> controls = {{
         {form.edtProgram, {108, 59, 324, 21}},
@@ -118,7 +121,8 @@ TEST_F(ShownWindow, StandsAtItsDesignedPlaceAndSize) {
     EXPECT_TRUE(flags.testFlags(Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                 Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint));
     form.resize(600, 300);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return form.size() == QSize(600, 300); }));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return form.size() == QSize(600, 300); }, kWindowSystemWaitMs));
 }
 
 // At any scale factor (QT_SCALE_FACTOR; a second run of this test sets it to 2) every
