@@ -3,7 +3,6 @@
 
 #include <oleacc.h>
 
-#include <cstring>
 #include <vector>
 
 namespace xolrc::test {
@@ -62,21 +61,10 @@ bool pasteInto(HWND edit, const std::wstring& text) {
     }
     const DWORD waited = ::WaitForSingleObject(lock, 30000);
     bool placed = false;
-    if ((waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) && ::OpenClipboard(edit)) {
-        ::EmptyClipboard();
-        const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-        if (const HGLOBAL block = ::GlobalAlloc(GMEM_MOVEABLE, bytes)) {
-            std::memcpy(::GlobalLock(block), text.c_str(), bytes);
-            ::GlobalUnlock(block);
-            placed = ::SetClipboardData(CF_UNICODETEXT, block) != nullptr;
-            if (!placed) {
-                ::GlobalFree(block);
-            }
-        }
-        ::CloseClipboard();
-        if (placed) {
-            ::SendMessageW(edit, WM_PASTE, 0, 0);
-        }
+    if ((waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) &&
+        driver::setClipboardText(edit, text)) {
+        placed = true;
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
     }
     if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
         ::ReleaseMutex(lock);
