@@ -23,13 +23,9 @@
 namespace xolrc::cli::test {
 namespace {
 
-using xolrc::test::Bytes;
-using xolrc::test::filledRunProgram;
+// The shared test support; its row printer by name, where GoogleTest looks it up.
+using namespace xolrc::test;
 using xolrc::test::PrintTo;
-using xolrc::test::readFileBytes;
-using xolrc::test::TempDir;
-using xolrc::test::utf8Path;
-using xolrc::test::writeFileBytes;
 
 // The same three results a real process gives.
 using CliRun = xolrc::test::ProcessRun;

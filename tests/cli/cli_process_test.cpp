@@ -21,14 +21,8 @@
 namespace xolrc::cli::test {
 namespace {
 
-using xolrc::test::Bytes;
-using xolrc::test::filledRunProgram;
-using xolrc::test::ProcessRun;
-using xolrc::test::readFileBytes;
-using xolrc::test::runProgram;
-using xolrc::test::TempDir;
-using xolrc::test::utf8Path;
-using xolrc::test::writeFileBytes;
+// The shared test support.
+using namespace xolrc::test;
 
 ProcessRun runTool(const std::vector<std::string>& arguments, const TempDir& folder) {
     return runProgram(XOLRC_CLI_EXECUTABLE, arguments, folder.path());

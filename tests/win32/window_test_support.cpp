@@ -1,9 +1,12 @@
-// Finding and waiting for the dialogs a test shows.
+// Finding and waiting for the dialogs a test shows, pasting under the tests' clipboard lock,
+// the caption's width and the names MSAA gives.
 #include "window_test_support.h"
 
 #include <oleacc.h>
 
 #include <vector>
+
+#include "driver/window_probe.h"
 
 namespace xolrc::test {
 namespace {
@@ -60,13 +63,12 @@ bool pasteInto(HWND edit, const std::wstring& text) {
         return false;
     }
     const DWORD waited = ::WaitForSingleObject(lock, 30000);
-    bool placed = false;
-    if ((waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) &&
-        driver::setClipboardText(edit, text)) {
-        placed = true;
+    const bool locked = waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED;
+    const bool placed = locked && driver::setClipboardText(edit, text);
+    if (placed) {
         ::SendMessageW(edit, WM_PASTE, 0, 0);
     }
-    if (waited == WAIT_OBJECT_0 || waited == WAIT_ABANDONED) {
+    if (locked) {
         ::ReleaseMutex(lock);
     }
     ::CloseHandle(lock);
