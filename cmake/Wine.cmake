@@ -59,7 +59,17 @@ mkdir -p "$(dirname "$WINEPREFIX")"
   fi
 } 9>"$WINEPREFIX.lock"
 
-exec wine "$@"
+# Now and then, on a loaded machine, Wine itself dies by a signal (SIGSEGV) as it tears a
+# finished program down. A program's own crash never ends so: Wine turns it into the
+# program's exception code. Only such a death of Wine's is run once more, and said so.
+status=0
+wine "$@" || status=$?
+if [ "$status" -gt 128 ] && [ "$status" -lt 160 ]; then
+  echo "wine-run: Wine died by signal $((status - 128)); running the program once more" >&2
+  status=0
+  wine "$@" || status=$?
+fi
+exit "$status"
 ]=])
 file(CHMOD ${xolrc_wine_run} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
      GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)

@@ -10,18 +10,13 @@
 
 #include "file_error.h"
 #include "file_layer.h"
+#include "placeholders.h"
 
 namespace xolrc {
 
 enum class Outcome { done, programPlaceholderNotFound, cmdLinePlaceholderNotFound };
 
 using ShowMessage = std::function<void(const std::string&)>;
-
-inline constexpr char kProgramLetter = 'P';
-inline constexpr std::size_t kProgramWidth = 40;
-inline constexpr char kCmdLineLetter = 'C';
-inline constexpr std::size_t kCmdLineWidth = 80;
-inline constexpr char kFillCharacter = ' ';
 
 inline constexpr const char* kProgramNotFoundMessage =
     "ERROR - Program is corrupted.  Placeholder not found. (P)";

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "placeholders.h"
+
 namespace xolrc::layout {
 
 inline constexpr std::size_t kTemplateSize = 3773;
@@ -32,9 +34,9 @@ inline constexpr std::size_t kTrailerPartSize = 12;
 
 // Where the two placeholders stand in the template.
 inline constexpr std::size_t kProgramPlaceholderOffset = 1821;
-inline constexpr std::size_t kProgramPlaceholderWidth = 40;
+inline constexpr std::size_t kProgramPlaceholderWidth = kProgramWidth;
 inline constexpr std::size_t kCmdLinePlaceholderOffset = 1865;
-inline constexpr std::size_t kCmdLinePlaceholderWidth = 80;
+inline constexpr std::size_t kCmdLinePlaceholderWidth = kCmdLineWidth;
 
 // Whether the template offset lies in the program or the command-line placeholder, the
 // only bytes in which run programs of this template differ from it.

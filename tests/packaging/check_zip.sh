@@ -1,7 +1,8 @@
 #!/bin/bash
 # Checks the portable Windows ZIP: exactly both programs, the licence and the readme, the two
 # texts in CRLF, the licence the project's own, the readme naming the oldest Windows.
-# Then checks both programs' images (check_windows_image.sh) against OLDEST and VERSION.
+# Then checks both programs' images (check_windows_image.sh) against OLDEST and VERSION, and
+# that the shipped window stays within its size goal of 300 KB.
 # Usage: check_zip.sh ZIP LICENSE OLDEST_WINDOWS_NAME OBJDUMP WINDRES OLDEST VERSION
 set -euo pipefail
 zip=$1 licence=$2 oldest_name=$3 objdump=$4 windres=$5 oldest=$6 version=$7
@@ -25,6 +26,9 @@ grep -q "MIT License" "$work/LICENSE.txt" || fail "LICENSE.txt is not the MIT li
 grep -q "$oldest_name" "$work/README.txt" || fail "README.txt does not name $oldest_name"
 grep -q "xolrc-cli create" "$work/README.txt" || fail "README.txt does not show the CLI"
 echo "the ZIP holds: $names"
+window_bytes=$(stat -c %s "$work/XOLRC.exe")
+[ "$window_bytes" -le 307200 ] || fail "XOLRC.exe is $window_bytes bytes, more than 300 KB"
+echo "XOLRC.exe: $window_bytes bytes (at most 307200)"
 status=0
 for image in XOLRC.exe xolrc-cli.exe; do
   bash "$(dirname "$0")/check_windows_image.sh" "$objdump" "$windres" "$work/$image" "$oldest" \
