@@ -29,8 +29,10 @@ private:
 };
 
 // A visible dialog ("#32770") of the thread whose owner is owner (any owner when nullptr),
-// waited for; nullptr when none comes in time.
-HWND waitForDialog(DWORD threadId, HWND owner, int timeoutMs = 10000);
+// waited for; nullptr when none comes in time. The bound is about the machine: the first save
+// dialog in a fresh Wine prefix takes over 10 s to come on a loaded machine, and a helper that
+// gave up before it came would leave the test's thread in the dialog for good.
+HWND waitForDialog(DWORD threadId, HWND owner, int timeoutMs = 30000);
 // Waits until the window has gone.
 bool waitForGone(HWND window, int timeoutMs = 10000);
 

@@ -10,7 +10,9 @@
 namespace xolrc::driver {
 namespace {
 
-constexpr int kDialogTimeoutMs = 10000;
+// A bound about the machine: the first save dialog in a fresh Wine prefix takes over 10 s to
+// come on a loaded machine.
+constexpr int kDialogTimeoutMs = 30000;
 constexpr int kNameFieldId = 0x47C;  // the save dialog's name box (a ComboBoxEx32)
 constexpr int kTypeFieldId = 0x470;  // its type box
 
