@@ -26,9 +26,13 @@ TEST_F(Fields, TypingStopsAtTheLimit) {
         SCOPED_TRACE(limit);
         ASSERT_TRUE(tool().focusBecomes(field)) << tool().describeFocus();
         typeText(std::wstring(limit + 1, L'x'));
-        // Home after the letters: once the caret has moved, the last letter has been handled.
+        // Home after the letters: once the caret is back at the start of a full field, Home and
+        // every letter before it have been handled. The caret alone tells nothing: in the empty
+        // field it is at the start before any letter has come.
         pressKey(VK_HOME);
-        EXPECT_TRUE(waitUntil([&] { return selectionOf(field) == std::pair(0, 0); }));
+        EXPECT_TRUE(waitUntil([&] {
+            return textOf(field).size() >= limit && selectionOf(field) == std::pair(0, 0);
+        })) << shown(textOf(field));
         EXPECT_EQ(textOf(field), std::wstring(limit, L'x'));
         pressKey(VK_TAB);
     }
