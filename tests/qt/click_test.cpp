@@ -100,7 +100,8 @@ TEST_P(FieldKeyTest, DoesNotPressTheButton) {
 
     const ModalScript script;  // expects no modal window at all
     QTest::keyClick(edit, GetParam().key);
-    QTest::qWait(50);
+    // A pressed button would run its click inside keyClick; what the key queued runs here.
+    QCoreApplication::processEvents();
     EXPECT_EQ(script.failures(), "");
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(edit->text(), "NOTEPAD");
