@@ -3,52 +3,22 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 
 #include "stored_text.h"
+#include "utf8.h"
 
 namespace xolrc::cli {
 namespace {
 
-// The length of the valid UTF-8 sequence at the start of text, or 0.
+// The length of the valid UTF-8 sequence at the start of text, or 0 when it is broken
+// or a control character (C1 controls, U+0080 to U+009F, are the sequences C2 80 to C2 9F).
 std::size_t sequenceLength(std::string_view text) {
-    const auto byte = [&text](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-    const std::uint8_t lead = byte(0);
-    std::size_t length = 0;
-    char32_t codePoint = 0;
-    if (lead < 0x80) {
-        return 1;
-    } else if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        codePoint = lead & 0x1Fu;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        codePoint = lead & 0x0Fu;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        codePoint = lead & 0x07u;
-    } else {
+    const std::optional<Utf8Sequence> sequence = utf8SequenceAt(text, 0);
+    if (!sequence || isControlCharacter(sequence->codePoint)) {
         return 0;
     }
-    if (text.size() < length) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0u) != 0x80u) {
-            return 0;
-        }
-        codePoint = (codePoint << 6) | (byte(i) & 0x3Fu);
-    }
-    const bool overlong =
-        (length == 3 && codePoint < 0x800) || (length == 4 && codePoint < 0x10000);
-    const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
-    if (overlong || surrogate || codePoint > 0x10FFFF) {
-        return 0;
-    }
-    // C1 controls, U+0080 to U+009F, are two-byte sequences C2 80 to C2 9F.
-    if (isControlCharacter(codePoint)) {
-        return 0;
-    }
-    return length;
+    return sequence->length;
 }
 
 }  // namespace
@@ -57,10 +27,7 @@ std::string escapedForTerminal(std::string_view text) {
     std::string shown;
     shown.reserve(text.size());
     while (!text.empty()) {
-        std::size_t length = sequenceLength(text);
-        if (length == 1 && isControlCharacter(static_cast<std::uint8_t>(text[0]))) {
-            length = 0;
-        }
+        const std::size_t length = sequenceLength(text);
         if (length == 0) {
             // A C1 control is escaped byte by byte like broken UTF-8.
             const std::size_t escapedBytes =

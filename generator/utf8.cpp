@@ -35,11 +35,19 @@ void appendUtf8(std::string& out, char32_t codePoint) {
     }
 }
 
-char32_t decodeUtf8(std::string_view text, std::size_t& offset) {
+namespace {
+
+// The sequence at offset, or, when it is not valid UTF-8, the offset of the byte that
+// breaks it (the lead byte, or the first byte that should continue it).
+struct Decoded {
+    std::optional<Utf8Sequence> sequence;
+    std::size_t brokenAt = 0;
+};
+
+Decoded decodeAt(std::string_view text, std::size_t offset) {
     const auto lead = static_cast<std::uint8_t>(text[offset]);
     if (lead < 0x80) {
-        ++offset;
-        return lead;
+        return {Utf8Sequence{lead, 1}};
     }
     std::size_t length = 0;
     char32_t codePoint = 0;
@@ -51,24 +59,38 @@ char32_t decodeUtf8(std::string_view text, std::size_t& offset) {
     } else if ((lead & 0xF8) == 0xF0) {
         length = 4, codePoint = lead & 0x07, minimum = 0x10000;
     } else {
-        throwInvalidUtf8(lead, offset);
+        return {std::nullopt, offset};
     }
     if (offset + length > text.size()) {
-        throwInvalidUtf8(lead, offset);
+        return {std::nullopt, offset};
     }
     for (std::size_t i = 1; i < length; ++i) {
         const auto next = static_cast<std::uint8_t>(text[offset + i]);
         if ((next & 0xC0) != 0x80) {
-            throwInvalidUtf8(next, offset + i);
+            return {std::nullopt, offset + i};
         }
         codePoint = (codePoint << 6) | (next & 0x3F);
     }
     if (codePoint < minimum || codePoint > 0x10FFFF ||
         (codePoint >= 0xD800 && codePoint <= 0xDFFF)) {
-        throwInvalidUtf8(lead, offset);
+        return {std::nullopt, offset};
     }
-    offset += length;
-    return codePoint;
+    return {Utf8Sequence{codePoint, length}};
+}
+
+}  // namespace
+
+char32_t decodeUtf8(std::string_view text, std::size_t& offset) {
+    const Decoded decoded = decodeAt(text, offset);
+    if (!decoded.sequence) {
+        throwInvalidUtf8(static_cast<std::uint8_t>(text[decoded.brokenAt]), decoded.brokenAt);
+    }
+    offset += decoded.sequence->length;
+    return decoded.sequence->codePoint;
+}
+
+std::optional<Utf8Sequence> utf8SequenceAt(std::string_view text, std::size_t offset) {
+    return decodeAt(text, offset).sequence;
 }
 
 }  // namespace xolrc
