@@ -5,7 +5,7 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
