@@ -1,7 +1,7 @@
 // Real faults on a POSIX system: a FIFO, a device, a file locked by another process with
-// each kind of advisory lock (before the first step and between the two), another program
-// acting between an open and its lock, a file size limit, and the locks held while a
-// not-found message is up.
+// each kind of advisory lock (before the first step and between the two), another file
+// swapped in between the steps, another program acting between an open and its lock, a file
+// size limit, and the locks held while a not-found message is up.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -145,6 +147,7 @@ private:
         std::size_t write(std::span<const std::uint8_t> bytes) override {
             return inner_->write(bytes);
         }
+        FileIdentity identity() const override { return inner_->identity(); }
         bool close() override {
             const bool closed = inner_->close();
             if (!acted_) {
@@ -221,6 +224,67 @@ TEST(PosixRealFaults, FileTakenAwayBetweenTheStepsCannotBeOpened) {
         if (c.templateStays) {
             EXPECT_EQ(test::readFileBytes(path), kTemplate);
         }
+    }
+}
+
+// Another program puts a file of its own, holding the bare template, in the place of the
+// one step one wrote, after that file was closed and before it is opened again: a symbolic
+// link to it, a hard link to it, or the file itself renamed over the name. Its bytes are
+// exactly what step one wrote, so only the file's identity tells the two apart; the tool
+// must refuse it as a file it cannot open and write nothing to it. (Across users this is a
+// root run filling a file of another user's choosing.)
+TEST(PosixRealFaults, OtherFileSwappedInBetweenTheStepsIsRefusedAndNotWritten) {
+    using Swap = int (*)(const char* own, const char* name);
+    const struct {
+        const char* name;
+        Swap swap;
+    } swaps[] = {
+        {"symbolic link",
+         [](const char* own, const char* name) {
+             return ::unlink(name) == 0 ? ::symlink(own, name) : -1;
+         }},
+        {"hard link",
+         [](const char* own, const char* name) {
+             return ::unlink(name) == 0 ? ::link(own, name) : -1;
+         }},
+        {"renamed file", [](const char* own, const char* name) { return ::rename(own, name); }},
+    };
+    for (const auto& s : swaps) {
+        SCOPED_TRACE(s.name);
+        const test::TempDir dir;
+        const auto path = dir.file("swapped.RUN");
+        const std::string name = test::utf8Path(path);
+        const std::string own = test::utf8Path(dir.file("others.RUN"));
+        test::writeFileBytes(test::pathFromUtf8(own), kTemplate);
+        struct stat ownStatus {};
+        ASSERT_EQ(::stat(own.c_str(), &ownStatus), 0);
+
+        std::string swapped;
+        BetweenStepsFileSystem fileSystem([&](const std::string& written) {
+            swapped = test::runInChildProcess([&] {
+                return s.swap(own.c_str(), written.c_str()) == 0
+                           ? std::string("swapped")
+                           : std::string(std::strerror(errno));
+            });
+        });
+        std::string report;
+        std::string reason;
+        try {
+            const Outcome outcome = createRunProgram(
+                name, "PROG.EXE", "/x", runTemplate(), [](const std::string&) {}, fileSystem);
+            report = outcome == Outcome::done ? "done" : "not found";
+        } catch (const FileError& error) {
+            report = error.what();
+            reason = error.systemReason();
+        }
+
+        ASSERT_EQ(swapped, "swapped");
+        EXPECT_EQ(report, "Cannot open file " + name);
+        EXPECT_EQ(reason, "another program put another file in its place");
+        struct stat status {};
+        ASSERT_EQ(::stat(name.c_str(), &status), 0);
+        EXPECT_EQ(status.st_ino, ownStatus.st_ino) << "the name still leads to the other file";
+        EXPECT_EQ(test::readFileBytes(path), kTemplate) << "nothing was written to it";
     }
 }
 
