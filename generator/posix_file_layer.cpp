@@ -205,14 +205,22 @@ bool isLockConflict(int error) {
 
 enum class Opening { createOrEmpty, existingForWriting, existingForReading };
 
-OpenedFile openHeld(const std::string& path, Opening opening,
-                    const std::function<void(const std::string&)>& betweenOpenAndLock) {
+// Where tests let another program act; both empty in the tool.
+struct Pauses {
+    std::function<void(const std::string&)> betweenLookAndOpen;
+    std::function<void(const std::string&)> betweenOpenAndLock;
+};
+
+OpenedFile openHeld(const std::string& path, Opening opening, const Pauses& pauses) {
     const bool writing = opening != Opening::existingForReading;
     // A path that cannot be looked at (missing, or a folder on the way that may not be
     // searched) is left to the open, which gives the system's reason.
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
         return {nullptr, kNotARegularFile};
+    }
+    if (pauses.betweenLookAndOpen) {
+        pauses.betweenLookAndOpen(path);
     }
     // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
     int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -224,8 +232,8 @@ OpenedFile openHeld(const std::string& path, Opening opening,
         return {nullptr, systemReason(errno)};
     }
     auto file = std::make_unique<PosixFile>(descriptor, writing);  // closes on every early return
-    if (betweenOpenAndLock) {
-        betweenOpenAndLock(path);
+    if (pauses.betweenOpenAndLock) {
+        pauses.betweenOpenAndLock(path);
     }
     const int lockError = lockWholeFile(descriptor, writing);
     struct stat status {};
@@ -254,21 +262,20 @@ OpenedFile openHeld(const std::string& path, Opening opening,
 class PosixFileSystem final : public FileSystem {
 public:
     PosixFileSystem() = default;
-    explicit PosixFileSystem(std::function<void(const std::string&)> betweenOpenAndLock)
-        : betweenOpenAndLock_(std::move(betweenOpenAndLock)) {}
+    explicit PosixFileSystem(Pauses pauses) : pauses_(std::move(pauses)) {}
 
     OpenedFile createOrReplace(const std::string& path) override {
-        return openHeld(path, Opening::createOrEmpty, betweenOpenAndLock_);
+        return openHeld(path, Opening::createOrEmpty, pauses_);
     }
     OpenedFile openExisting(const std::string& path) override {
-        return openHeld(path, Opening::existingForWriting, betweenOpenAndLock_);
+        return openHeld(path, Opening::existingForWriting, pauses_);
     }
     OpenedFile openForReading(const std::string& path) override {
-        return openHeld(path, Opening::existingForReading, betweenOpenAndLock_);
+        return openHeld(path, Opening::existingForReading, pauses_);
     }
 
 private:
-    std::function<void(const std::string&)> betweenOpenAndLock_;
+    Pauses pauses_;
 };
 
 }  // namespace
@@ -280,7 +287,12 @@ FileSystem& platformFileSystem() {
 
 std::unique_ptr<FileSystem> posixFileSystemPausingBeforeLock(
     std::function<void(const std::string&)> betweenOpenAndLock) {
-    return std::make_unique<PosixFileSystem>(std::move(betweenOpenAndLock));
+    return std::make_unique<PosixFileSystem>(Pauses{{}, std::move(betweenOpenAndLock)});
+}
+
+std::unique_ptr<FileSystem> posixFileSystemPausingBeforeOpen(
+    std::function<void(const std::string&)> betweenLookAndOpen) {
+    return std::make_unique<PosixFileSystem>(Pauses{std::move(betweenLookAndOpen), {}});
 }
 
 }  // namespace xolrc

@@ -288,6 +288,52 @@ TEST(PosixRealFaults, OtherFileSwappedInBetweenTheStepsIsRefusedAndNotWritten) {
     }
 }
 
+// The look at the path before the open cannot keep another program from changing the path
+// in between: a FIFO or a folder put in place of the regular file after the look is still
+// refused once it is open, without hanging, for every kind of open.
+TEST(PosixRealFaults, PathChangedBetweenTheLookAndTheOpenIsStillRefused) {
+    const struct {
+        const char* name;
+        void (*replace)(const std::string& path);
+    } replacements[] = {
+        {"FIFO",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             ::mkfifo(path.c_str(), 0600);
+         }},
+        {"folder",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         }},
+    };
+    for (const auto& r : replacements) {
+        SCOPED_TRACE(r.name);
+        const test::TempDir dir;
+        const std::string name = test::utf8Path(dir.file("changing.RUN"));
+        const std::string report = test::runInChildProcess(
+            [&] {
+                std::string problems;
+                for (int opening = 0; opening < 3; ++opening) {
+                    std::filesystem::remove_all(name);
+                    test::writeFileBytes(test::pathFromUtf8(name), kTemplate);
+                    const auto fileSystem = posixFileSystemPausingBeforeOpen(
+                        [&](const std::string& path) { r.replace(path); });
+                    const OpenedFile opened = opening == 0   ? fileSystem->createOrReplace(name)
+                                              : opening == 1 ? fileSystem->openExisting(name)
+                                                             : fileSystem->openForReading(name);
+                    problems += (opened.file ? std::string("opened") : opened.problem) + "|";
+                }
+                return problems;
+            },
+            10);
+        // A folder cannot even be opened for writing; only reading reaches the check.
+        EXPECT_EQ(report, r.name == std::string("FIFO")
+                              ? "not a regular file|not a regular file|not a regular file|"
+                              : "Is a directory|Is a directory|not a regular file|");
+    }
+}
+
 // A file size limit makes the disk "full" for this process only; the limit stays in the
 // child. Its signal, SIGXFSZ, ends a process by default: the write must come back as a
 // short write whether the program left the signal alone, ignores it or blocks it.
