@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "dialog_placement.h"
+#include "screen_geometry.h"
 #include "run_generator.h"
 
 namespace xolrc::design {
