@@ -31,8 +31,14 @@ Rect shifted(Rect rect, int by) {
 }
 
 FormLayout designedWidenedBy(int by) {
-    return {kLblProgram, kLblCmdLine, kLabel1, kEdtProgram, kEdtCmdLine, kBtnCreatePgm,
-            grown(kFrame, kFrame.width + by, kFrame.height), by};
+    return {kLblProgram,
+            kLblCmdLine,
+            kLabel1,
+            kEdtProgram,
+            kEdtCmdLine,
+            kBtnCreatePgm,
+            grown(kFrame, kFrame.width + by, kFrame.height),
+            by};
 }
 
 TEST(FormLayout, SizesLabelsToTheirTextsAndWidensOnlyAsFarAsTheyGrow) {
@@ -44,8 +50,7 @@ TEST(FormLayout, SizesLabelsToTheirTextsAndWidensOnlyAsFarAsTheyGrow) {
     const Case cases[] = {
         // Liberation Sans Narrow, the face the designed one's metrics stand for.
         {"designed face", {{35, 12}, {61, 12}, {395, 23}}, designedWidenedBy(0)},
-        {"texts exactly the designed sizes", {{39, 13}, {70, 13}, {429, 24}},
-         designedWidenedBy(0)},
+        {"texts exactly the designed sizes", {{39, 13}, {70, 13}, {429, 24}}, designedWidenedBy(0)},
         {"nothing measured", {}, designedWidenedBy(0)},
         {"heading wider: the window widens by as much, the fields stay",
          {{35, 12}, {61, 12}, {531, 23}},
@@ -89,7 +94,8 @@ TEST(FormLayout, SizesLabelsToTheirTextsAndWidensOnlyAsFarAsTheyGrow) {
              layout.btnCreatePgm = shifted(kBtnCreatePgm, 41);
              return layout;
          }()},
-        {"taller texts only: nothing moves", {{30, 20}, {60, 20}, {400, 30}},
+        {"taller texts only: nothing moves",
+         {{30, 20}, {60, 20}, {400, 30}},
          [] {
              FormLayout layout = designedWidenedBy(0);
              layout.lblProgram = grown(kLblProgram, 39, 20);
@@ -117,11 +123,11 @@ TEST(FormLayout, SizesLabelsToTheirTextsAndWidensOnlyAsFarAsTheyGrow) {
 TEST(FormLayout, KeepsEachLabelClearOfItsFieldAndTheRightMargins) {
     const auto right = [](const Rect& rect) { return rect.left + rect.width; };
     for (int extra = 0; extra <= 200; extra += 7) {
-        for (const LabelTexts& texts : {LabelTexts{{39 + extra, 13}, {70, 13}, {429, 24}},
-                                        LabelTexts{{39, 13}, {70 + extra, 13}, {429, 24}},
-                                        LabelTexts{{39, 13}, {70, 13}, {429 + extra, 24}},
-                                        LabelTexts{{39 + extra, 13}, {70 + extra / 2, 13},
-                                                   {429 + extra / 3, 24}}}) {
+        for (const LabelTexts& texts :
+             {LabelTexts{{39 + extra, 13}, {70, 13}, {429, 24}},
+              LabelTexts{{39, 13}, {70 + extra, 13}, {429, 24}},
+              LabelTexts{{39, 13}, {70, 13}, {429 + extra, 24}},
+              LabelTexts{{39 + extra, 13}, {70 + extra / 2, 13}, {429 + extra / 3, 24}}}) {
             SCOPED_TRACE(extra);
             const FormLayout layout = layoutForTexts(texts);
             EXPECT_LE(right(layout.lblProgram), layout.edtProgram.left);

@@ -3,13 +3,13 @@
 // dialogs placed by their rules however late the window manager frames them.
 #include <gtest/gtest.h>
 
+#include <sys/types.h>
 #include <QApplication>
 #include <QFileDialog>
 #include <QScreen>
 #include <QTest>
 #include <csignal>
 #include <optional>
-#include <sys/types.h>
 
 #include "dialog_placement.h"
 #include "fXOLRC.h"
@@ -69,8 +69,8 @@ protected:
     void SetUp() override {
         requireWindowManager();
         ASSERT_TRUE(showActive(form));
-        ASSERT_TRUE(QTest::qWaitFor([&] { return x11OuterFrame(form).has_value(); },
-                                    kWindowSystemWaitMs))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return x11OuterFrame(form).has_value(); }, kWindowSystemWaitMs))
             << "the window manager framed the window";
     }
 
@@ -101,9 +101,8 @@ TEST_F(ShownAndFramed, OuterFrameLiesOnItsScreen) {
         // Moved only as far as it overhung: then its far edge meets the area's (within the
         // rounding of one logical pixel), else it is at the designed place.
         const int slack = qCeil(ratio);
-        const bool acrossAsExpected =
-            overhangsAcross ? deviceArea.right() - outer->right() < slack
-                            : outer->left() == qRound(207 * ratio);
+        const bool acrossAsExpected = overhangsAcross ? deviceArea.right() - outer->right() < slack
+                                                      : outer->left() == qRound(207 * ratio);
         const bool downAsExpected = overhangsDown ? deviceArea.bottom() - outer->bottom() < slack
                                                   : outer->top() == qRound(114 * ratio);
         return acrossAsExpected && downAsExpected;

@@ -166,9 +166,9 @@ class WindowFitsItsTexts : public ShownWindow {};
 
 TEST_F(WindowFitsItsTexts, InTheFaceItGot) {
     const QString face = qEnvironmentVariable("XOLRC_TEST_FACE");
-    const std::array<const QWidget*, 6> texts = {form.lblProgram, form.lblCmdLine, form.Label1,
-                                                 form.edtProgram, form.edtCmdLine,
-                                                 form.btnCreatePgm};
+    const std::array<const QWidget*, 6> texts = {form.lblProgram, form.lblCmdLine,
+                                                 form.Label1,     form.edtProgram,
+                                                 form.edtCmdLine, form.btnCreatePgm};
     for (const QWidget* widget : texts) {
         if (!face.isEmpty()) {
             EXPECT_EQ(QFontInfo(widget->font()).family(), face)
@@ -205,7 +205,8 @@ TEST_F(WindowFitsItsTexts, InTheFaceItGot) {
     EXPECT_EQ(form.edtCmdLine->x(), 108 + fieldLabelGrowth);
     EXPECT_EQ(form.btnCreatePgm->x(), 294 + fieldLabelGrowth);
     for (const QWidget* control : controls) {
-        EXPECT_TRUE(form.rect().contains(control->geometry())) << control->objectName().toStdString();
+        EXPECT_TRUE(form.rect().contains(control->geometry()))
+            << control->objectName().toStdString();
     }
 
     QRect outer;
