@@ -58,7 +58,8 @@ void PlacementOnOpen::handleNative(QWidget& window, const QByteArray& eventType,
 
 void PlacementOnOpen::placeWhenFramed(QWidget& window) {
     const QMargins margins = frameMarginsOf(window);
-    if (margins.isNull() || placedWith_ == margins) {
+    // A maximised or minimised dialog's frame is the window manager's business.
+    if (margins.isNull() || placedWith_ == margins || window.windowState() != Qt::WindowNoState) {
         return;
     }
     placedWith_ = margins;
