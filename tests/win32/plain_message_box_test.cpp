@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "missing_prerequisite.h"
 #include "plain_box_layout.h"
 #include "plain_message_box.h"
 #include "window_test_support.h"
@@ -122,7 +123,7 @@ class PlainMessageBox : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::haveDisplay()) {
-            GTEST_SKIP() << "no X display for Wine";
+            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
         }
     }
 };

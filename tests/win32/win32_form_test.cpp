@@ -12,6 +12,7 @@
 #include "fXOLRC.h"
 #include "file_bytes.h"
 #include "form_control_ids.h"
+#include "missing_prerequisite.h"
 #include "run_template.h"
 #include "temp_dir.h"
 #include "window_test_support.h"
@@ -26,7 +27,7 @@ class Win32Form : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::haveDisplay()) {
-            GTEST_SKIP() << "no X display for Wine";
+            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
         }
         application.emplace(::GetModuleHandleW(nullptr));
     }
