@@ -61,8 +61,9 @@ TEST(ModalScript, ABoxAStepOpensUnexpectedlyIsFailedClosedAndNamed) {
     EXPECT_TRUE(boxEnded);
     EXPECT_TRUE(script.allWorked());
     const std::string failures = script.failures();
-    EXPECT_TRUE(contains(failures, "unexpected modal window QMessageBox titled \"Careful\" "
-                                   "showing \"Replace the file?\""))
+    EXPECT_TRUE(contains(failures,
+                         "unexpected modal window QMessageBox titled \"Careful\" "
+                         "showing \"Replace the file?\""))
         << failures;
 }
 
@@ -99,8 +100,9 @@ TEST(ModalScript, AnUnexpectedPlainBoxIsNamedWithItsTitleAndText) {
     const ModalScript script;  // expects no modal window at all
     showPlainMessage(nullptr, QStringLiteral("ERROR - Cannot open file x.RUN"));
     EXPECT_FALSE(guard.fired());
-    EXPECT_EQ(script.failures(), "unexpected modal window xolrc::PlainMessageBox titled "
-                                 "\"XOL Run Create\" showing \"ERROR - Cannot open file x.RUN\"");
+    EXPECT_EQ(script.failures(),
+              "unexpected modal window xolrc::PlainMessageBox titled "
+              "\"XOL Run Create\" showing \"ERROR - Cannot open file x.RUN\"");
 }
 
 TEST(ModalScript, AWrongClassIsNamedWithItsText) {
@@ -108,8 +110,9 @@ TEST(ModalScript, AWrongClassIsNamedWithItsText) {
     ModalScript script;
     script.expect("QFileDialog", [](QWidget& modal) { dismiss(modal); });
     showPlainMessage(nullptr, QStringLiteral("Done."));
-    EXPECT_EQ(script.failures(), "expected QFileDialog, got xolrc::PlainMessageBox titled "
-                                 "\"XOL Run Create\" showing \"Done.\"");
+    EXPECT_EQ(script.failures(),
+              "expected QFileDialog, got xolrc::PlainMessageBox titled "
+              "\"XOL Run Create\" showing \"Done.\"");
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ inline bool everyTestIsRequired() {
 
 // Ends the current test (or its SetUp): a skip that names what is missing, or a failure
 // when every test is required. `what` is anything a GoogleTest message can stream.
-#define XOLRC_MISSING_PREREQUISITE(what)                                                     \
-    do {                                                                                     \
-        if (::xolrc::test::everyTestIsRequired()) {                                          \
-            GTEST_FAIL() << "missing: " << what                                              \
-                         << " (XOLRC_REQUIRE_EVERY_TEST is set: this test must run here)";   \
-        }                                                                                    \
-        GTEST_SKIP() << "missing: " << what;                                                 \
+#define XOLRC_MISSING_PREREQUISITE(what)                                                   \
+    do {                                                                                   \
+        if (::xolrc::test::everyTestIsRequired()) {                                        \
+            GTEST_FAIL() << "missing: " << what                                            \
+                         << " (XOLRC_REQUIRE_EVERY_TEST is set: this test must run here)"; \
+        }                                                                                  \
+        GTEST_SKIP() << "missing: " << what;                                               \
     } while (false)
