@@ -10,15 +10,18 @@ linux_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
-  at-spi2-core python3-pyatspi dbus-daemon
+  at-spi2-core python3-pyatspi dbus-daemon bash-completion
 )
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
-# the icons' renderer, the Debian package's tools and the Windows installer's compiler.
+# the icons' renderer, debhelper and debian/control's Build-Depends but those of the tests
+# (the nocheck profile), the ZIP's normaliser and the Windows installer's compiler.
 release_packages=(
-  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools dpkg-dev file
+  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools dpkg-dev debhelper file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
-  librsvg2-bin nsis git
+  librsvg2-bin nsis git strip-nondeterminism locales
 )
+# scripts/check-reproducible builds a second time in another locale.
+release_locales=(ru_RU.UTF-8)
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
@@ -34,7 +37,7 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plug
 wanted_locales=()
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
-  release) wanted=("${release_packages[@]}") ;;
+  release) wanted=("${release_packages[@]}"); wanted_locales=("${release_locales[@]}") ;;
   linux) wanted=("${linux_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
   all)
