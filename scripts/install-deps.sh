@@ -18,7 +18,7 @@ linux_packages=(
 release_packages=(
   cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools dpkg-dev debhelper file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
-  librsvg2-bin nsis git strip-nondeterminism locales
+  librsvg2-bin nsis git strip-nondeterminism lintian locales
 )
 # scripts/check-reproducible builds a second time in another locale.
 release_locales=(ru_RU.UTF-8)

@@ -21,7 +21,7 @@ _completion_loader xolrc-cli
 function=$(complete -p xolrc-cli 2>/dev/null | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
 [ -n "$function" ] || { echo "bash-completion did not load a completion for xolrc-cli"; exit 1; }
 
-cd "$work/files"
+cd "$work/files" || exit 1
 touch NOTES.RUN "my notes.RUN" OTHER.TXT
 
 status=0
