@@ -85,7 +85,7 @@ set(CPACK_PACKAGE_CONTACT "${XOLRC_MAINTAINER}")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "create VEQ run programs that start non-XOL programs")
 
-# Every file in the staging tree gets the time of the last commit before it is packed.
+# Every file in the staging tree gets the release's time (SOURCE_DATE_EPOCH) before it is packed.
 set(CPACK_PRE_BUILD_SCRIPTS ${xolrc_packaging}/fixed_file_times.cmake)
 if(WIN32)
   set(CPACK_GENERATOR "ZIP;NSIS")

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages a build needs and the machine lacks.
-# Usage: scripts/install-deps.sh run|linux|windows|release|all
+# Usage: scripts/install-deps.sh run|linux|windows|release|autopkgtest|all
 #   run: only what building and opening the window needs.
 set -euo pipefail
 
@@ -31,6 +31,9 @@ windows_packages=(
 # Wine takes from this locale.
 windows_locales=(ru_RU.UTF-8)
 
+# scripts/check-autopkgtest: autopkgtest, and mmdebstrap for its clean Debian root.
+autopkgtest_packages=(autopkgtest mmdebstrap)
+
 # Building the window: compilers, CMake and Qt, nothing for tests, fuzzing or benchmarks.
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins)
 
@@ -40,11 +43,13 @@ case "${1:-all}" in
   release) wanted=("${release_packages[@]}"); wanted_locales=("${release_locales[@]}") ;;
   linux) wanted=("${linux_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
+  autopkgtest) wanted=("${autopkgtest_packages[@]}") ;;
   all)
-    wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}")
+    wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}"
+            "${autopkgtest_packages[@]}")
     wanted_locales=("${windows_locales[@]}")
     ;;
-  *) echo "usage: $0 run|linux|windows|release|all" >&2; exit 64 ;;
+  *) echo "usage: $0 run|linux|windows|release|autopkgtest|all" >&2; exit 64 ;;
 esac
 
 sudo_cmd=()

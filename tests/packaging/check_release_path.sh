@@ -1,6 +1,7 @@
 #!/bin/bash
 # scripts/release refuses a tree whose path the build cannot take, naming the path in its
-# message; a path with spaces and non-ASCII letters it takes (and goes on to look for git).
+# message; a path with spaces and non-ASCII letters it takes (and goes on to look for
+# debian/changelog, which the bare copy of the script lacks).
 # Usage: check_release_path.sh RELEASE-SCRIPT
 set -uo pipefail
 release=$(realpath "$1")
@@ -24,7 +25,7 @@ for name in 'semi;colon' 'equals=sign' 'double"quote' 'back\slash' 'dollar$sign'
 done
 for name in 'with space/and deeper' 'ünïcödé folder' ' leading space'; do
     run_in "$name"
-    if [[ $out == *"cannot build in"* ]] || [[ $out != *"not a git checkout"* ]]; then
+    if [[ $out == *"cannot build in"* ]] || [[ $out != *"cannot read the release's date"* ]]; then
         echo "in \"$work/$name\": refused or failed otherwise: $out"
         status=1
     fi
