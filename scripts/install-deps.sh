@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages a build needs and the machine lacks.
-# Usage: scripts/install-deps.sh run|linux|windows|release|all
+# Usage: scripts/install-deps.sh run|linux|windows|release|roots|all
 #   run: only what building and opening the window needs.
 set -euo pipefail
 
@@ -19,6 +19,9 @@ release_packages=(
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
   librsvg2-bin nsis git
 )
+# What scripts/test-clean-roots needs on the host: the clean roots' maker and piuparts
+# (the roots fetch their own tools from the Debian archive).
+roots_packages=(mmdebstrap piuparts)
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
@@ -35,13 +38,15 @@ wanted_locales=()
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
   release) wanted=("${release_packages[@]}") ;;
+  roots) wanted=("${roots_packages[@]}") ;;
   linux) wanted=("${linux_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
   all)
-    wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}")
+    wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}"
+      "${roots_packages[@]}")
     wanted_locales=("${windows_locales[@]}")
     ;;
-  *) echo "usage: $0 run|linux|windows|release|all" >&2; exit 64 ;;
+  *) echo "usage: $0 run|linux|windows|release|roots|all" >&2; exit 64 ;;
 esac
 
 sudo_cmd=()

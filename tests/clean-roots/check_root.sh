@@ -27,7 +27,7 @@ check() {
 }
 step() { printf '[%s] --- %s\n' "$release" "$*"; }
 
-work=$(mktemp -d /tmp/xolrc-clean-root.XXXXXX)
+work=$(mktemp -d "${TMPDIR:-/tmp}/xolrc-clean-root.XXXXXX")
 root=$work/root
 mounted=()
 mount_in_root() {  # mount_in_root TARGET MOUNT-ARGUMENTS...

@@ -205,6 +205,13 @@ def main():
         for text, box in labels.items():
             if text not in LABELS:
                 continue
+            # Only what the window shows of the label counts: the window cuts a label that
+            # runs past its edge.
+            if window:
+                left, top = max(box[0], window[0]), max(box[1], window[1])
+                right = min(box[0] + box[2], window[0] + window[2])
+                bottom = min(box[1] + box[3], window[1] + window[3])
+                box = (left, top, max(0, right - left), max(0, bottom - top))
             ink = ink_box(rows, box, background)
             if not check(ink is not None, f"the label {text!r} shows ink"):
                 continue
