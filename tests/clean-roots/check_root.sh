@@ -25,6 +25,21 @@ check() {
     printf '%s\n' "$output" | tail -n 40 | sed 's/^/    | /'
   fi
 }
+# count_failed OUTPUT: adds the failed checks a check script reported (one if it named none).
+count_failed() {
+  local count
+  count=$(printf '%s\n' "$1" | grep -c '^FAILED' || true)
+  failures=$((failures + (count > 0 ? count : 1)))
+}
+# check_output WHAT EXPECTED COMMAND...: the command succeeds and prints what is expected.
+check_output() {
+  local what=$1 expected=$2 output
+  shift 2
+  if output=$("$@" 2>&1) && [ "$output" = "$expected" ]; then ok "$what"; else
+    failed "$what"
+    printf '%s\n' "${output:-(nothing)}" | tail -n 20 | sed 's/^/    | got: /'
+  fi
+}
 step() { printf '[%s] --- %s\n' "$release" "$*"; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/xolrc-clean-root.XXXXXX")
@@ -98,7 +113,6 @@ cp -r "$here" "$root/tmp/checks"
 
 step "installing the package in a clean $release root"
 check "apt reads the archive's package lists" apt_in_root update
-clean_fonts=$(find "$root/usr/share/fonts" -type f 2>/dev/null | sort || true)
 # As a user does: apt with its defaults, so Recommends come too.
 check "apt install ./$deb_name resolves and installs" \
   in_root sh -c "cd /tmp/package && apt -o DPkg::Lock::Timeout=300 install -y ./$deb_name"
@@ -124,37 +138,44 @@ printf '[%s]         fonts: %s\n' "$release" \
 
 step "the programs"
 version=$(dpkg-deb -f "$package" Version)
-check "xolrc --version prints \"xolrc $version\"" \
-  sh -c "[ \"\$(chroot '$root' /usr/bin/env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 xolrc --version)\" = 'xolrc $version' ]"
-check "xolrc-cli --version prints its version" \
-  sh -c "chroot '$root' /usr/bin/env -i PATH=/usr/bin:/bin xolrc-cli --version | grep -qF '$version'"
+check_output "xolrc --version prints \"xolrc $version\"" "xolrc $version" in_root xolrc --version
+check_output "xolrc-cli --version prints \"xolrc-cli $version\"" "xolrc-cli $version" \
+  in_root xolrc-cli --version
 mkdir -p "$root/tmp/cli"
 check "xolrc-cli create writes a run program" \
   in_root xolrc-cli create -p "$program_text" -c "$cmdline_text" -o /tmp/cli/OUT.RUN
-check "the run program is 3773 bytes" test "$(stat -c %s "$root/tmp/cli/OUT.RUN" 2>/dev/null)" = 3773
+check_output "the run program is 3773 bytes" 3773 stat -c %s "$root/tmp/cli/OUT.RUN"
 check "the run program's bytes equal those the host's xolrc-cli writes for the same texts" \
   cmp "$host_run_program" "$root/tmp/cli/OUT.RUN"
-expected_show=$(printf 'program: %s\ncmdline: %s' "$program_text" "$cmdline_text")
-check "xolrc-cli show prints the texts back" \
-  sh -c "[ \"\$(chroot '$root' /usr/bin/env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 xolrc-cli show /tmp/cli/OUT.RUN)\" = \"\$1\" ]" \
-  sh "$expected_show"
+check_output "xolrc-cli show prints the texts back" \
+  "$(printf 'program: %s\ncmdline: %s' "$program_text" "$cmdline_text")" \
+  in_root xolrc-cli show /tmp/cli/OUT.RUN
 
 step "the man page and the completion"
-man_page() { in_root env MANWIDTH=80 man "$@" xolrc-cli; }
-check "man xolrc-cli renders without a warning" \
-  sh -c 'warnings=$("$@" 2>&1 >/dev/null); [ -z "$warnings" ] || { echo "$warnings"; exit 1; }' \
-  sh chroot "$root" /usr/bin/env -i PATH=/usr/bin:/bin LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings xolrc-cli
-page=$(man_page 2>/dev/null | in_root col -bx || true)
-check "man xolrc-cli shows the page, its NAME and its commands" \
-  sh -c 'printf "%s\n" "$1" | grep -q "^NAME" && printf "%s\n" "$1" | grep -qw create && printf "%s\n" "$1" | grep -qw show' \
-  sh "$page"
-if output=$(in_root bash /tmp/checks/completion_check.sh 2>&1); then :; else failures=$((failures + 1)); fi
+check_output "man xolrc-cli renders without a warning" "" \
+  in_root sh -c 'MANWIDTH=80 man --warnings xolrc-cli 2>&1 >/dev/null'
+page=$(in_root sh -c 'MANWIDTH=80 man xolrc-cli 2>/dev/null | col -bx' || true)
+check "man xolrc-cli shows the page: its NAME, and its commands create and show" \
+  sh -c 'printf "%s\n" "$1" | grep -q "^NAME" && printf "%s\n" "$1" | grep -qw create &&
+    printf "%s\n" "$1" | grep -qw show' sh "$page"
+if output=$(in_root bash /tmp/checks/completion_check.sh 2>&1); then :; else count_failed "$output"; fi
 printf '%s\n' "$output" | sed "s/^/[$release] /"
 
-step "the window under Xvfb"
-if output=$(in_root dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" \
-  python3 /tmp/checks/window_check.py /usr/bin/xolrc 2>&1); then :; else failures=$((failures + 1)); fi
-printf '%s\n' "$output" | grep -vE '^(dbus-daemon|SpiRegistry|QStandardPaths)' | sed "s/^/[$release] /"
+# window_under_xvfb [VARIABLE=VALUE...]: the window's check on a screen of its own. In a
+# network namespace of its own too: X and D-Bus clients try abstract sockets first, which
+# are per network namespace, so the window can reach no display or bus of the host's.
+window_under_xvfb() {
+  local output
+  if output=$(unshare --net chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LC_ALL=C.UTF-8 "$@" dbus-run-session -- \
+    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -nolisten local" \
+    python3 /tmp/checks/window_check.py /usr/bin/xolrc 2>&1); then :; else count_failed "$output"; fi
+  printf '%s\n' "$output" | grep -vE '^(dbus-daemon|SpiRegistry|QStandardPaths)' | sed "s/^/[$release] /"
+}
+step "the window under Xvfb, with the fonts the package brought"
+window_under_xvfb
+step "the window under Xvfb, with DejaVu only (the package installed without its Recommends)"
+window_under_xvfb FONTCONFIG_FILE=/tmp/checks/dejavu-only.conf
 
 step "purging the package the user installed"
 check "apt purge xolrc removes the package" apt_in_root purge -y xolrc
