@@ -82,7 +82,7 @@ ln -s /proc/self/fd "$root/dev/fd"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
 chmod 755 "$root/usr/sbin/policy-rc.d"
-echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/xolrc-test-unsafe-io"
+echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/clean-root-test-unsafe-io"
 
 in_root() {
   chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
@@ -117,6 +117,10 @@ check "apt reads the archive's package lists" apt_in_root update
 check "apt install ./$deb_name resolves and installs" \
   in_root sh -c "cd /tmp/package && apt -o DPkg::Lock::Timeout=300 install -y ./$deb_name"
 check "the package is installed" installed xolrc
+if ! installed xolrc; then
+  printf '[%s] FAILED  the other checks need the package installed; stopping here\n' "$release"
+  exit 1
+fi
 fonts_named=$(dpkg-deb -f "$package" Depends Recommends | grep -ow 'fonts-liberation2\?' | head -n 1 || true)
 if [ -n "$fonts_named" ]; then
   check "the package names $fonts_named, and apt installed it" installed "$fonts_named"
@@ -182,25 +186,31 @@ check "apt purge xolrc removes the package" apt_in_root purge -y xolrc
 check "no file of the package is left" sh -c '
   status=0
   while IFS= read -r path; do
-    if [ -e "$1$path" ] && [ ! -d "$1$path" ]; then echo "left: $path"; status=1; fi
+    if { [ -e "$1$path" ] || [ -L "$1$path" ]; } && [ ! -d "$1$path" ]; then
+      echo "left: $path"; status=1
+    fi
   done <<EOF
 $2
 EOF
   exit $status' sh "$root" "$package_files"
+# (man-db's cache of formatted pages, under /var/cache, is the system's to clean.)
+check "nothing named after the package is left in the root (its folders included)" \
+  sh -c '! find "$1" -xdev \( -path "$1/tmp" -o -path "$1/var/cache" \) -prune -o -iname "*xolrc*" -print |
+    grep .' sh "$root"
 
 step "install, remove and purge once more, comparing the root's file list before and after"
 rm -rf "$root/tmp/cli" "$root/tmp/checks"
 before=$(file_list)
 check "apt install ./$deb_name installs it again" \
   in_root sh -c "cd /tmp/package && apt -o DPkg::Lock::Timeout=300 install -y ./$deb_name"
-package_files=$(in_root dpkg-query -L xolrc)
-conffiles=$(in_root dpkg-query -W -f '${Conffiles}' xolrc | awk '{print $1}')
-in_root xolrc-cli --version >/dev/null
+package_files=$(in_root dpkg-query -L xolrc || true)
+conffiles=$(in_root dpkg-query -W -f '${Conffiles}' xolrc 2>/dev/null | awk '{print $1}' || true)
+check "xolrc-cli runs once installed again" in_root xolrc-cli --version
 check "apt remove xolrc removes it" apt_in_root remove -y xolrc
 check "after remove, no file of the package is left but its configuration files" sh -c '
   status=0
   while IFS= read -r path; do
-    if [ -e "$1$path" ] && [ ! -d "$1$path" ] && ! printf "%s\n" "$3" | grep -qxF "$path"; then
+    if { [ -e "$1$path" ] || [ -L "$1$path" ]; } && [ ! -d "$1$path" ] && ! printf "%s\n" "$3" | grep -qxF "$path"; then
       echo "left: $path"; status=1
     fi
   done <<EOF
