@@ -228,6 +228,19 @@ after=$(file_list)
 check "the root's file list after purge is the one before install" \
   diff <(printf '%s\n' "$before") <(printf '%s\n' "$after")
 
+# Processes whose root is this one: a service a package started despite policy-rc.d, or a
+# program of the checks that outlived them. (This PID namespace's /proc shows only its own.)
+processes_in_root() {
+  local dir
+  for dir in /proc/[0-9]*; do
+    if [ "$(readlink "$dir/root" 2>/dev/null)" = "$root" ]; then
+      printf '%s %s\n' "${dir#/proc/}" "$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null)"
+    fi
+  done
+}
+check "no process runs in the root any more (no service was started)" \
+  sh -c '[ -z "$1" ] || { printf "%s\n" "$1"; exit 1; }' sh "$(processes_in_root)"
+
 if [ "$failures" -gt 0 ]; then
   printf '[%s] %d check(s) failed\n' "$release" "$failures"
   exit 1
