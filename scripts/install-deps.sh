@@ -5,17 +5,18 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
+  xvfb xauth x11-utils openbox fonts-liberation fonts-dejavu-core fontconfig xdotool
+  imagemagick appstream desktop-file-utils libxcb1-dev
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
   at-spi2-core python3-pyatspi dbus-daemon
 )
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
 # the icons' renderer, the Debian package's tools and the Windows installer's compiler.
 release_packages=(
-  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools dpkg-dev file
+  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev dpkg-dev file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
   librsvg2-bin nsis git
 )
@@ -32,7 +33,7 @@ windows_packages=(
 windows_locales=(ru_RU.UTF-8)
 
 # Building the window: compilers, CMake and Qt, nothing for tests, fuzzing or benchmarks.
-run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins)
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev)
 
 wanted_locales=()
 case "${1:-all}" in
