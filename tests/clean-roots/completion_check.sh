@@ -1,7 +1,8 @@
 #!/bin/bash
 # Checks, in an installed system, that bash-completion finds xolrc-cli's completion on its own
 # (loaded on demand, as an interactive shell does at the first Tab) and that it offers what
-# each place takes. Prints one line per check; exits non-zero if one fails.
+# each place takes, a file name with a space as one word. Prints one line per check; exits
+# non-zero if one fails.
 # Usage: completion_check.sh (bash-completion and the package installed)
 set -uo pipefail
 status=0
@@ -34,7 +35,7 @@ trap 'rm -rf "$folder"' EXIT
 cd "$folder" || exit 1
 touch NOTES.RUN
 
-expect() {  # expect "<words typed>" "<completions wanted, sorted, space-separated>"
+expect() {  # expect "<words typed>" "<completions wanted, sorted, each ended by |>"
   read -r -a COMP_WORDS <<<"$1"
   [[ $1 == *' ' ]] && COMP_WORDS+=("")
   COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
@@ -43,13 +44,16 @@ expect() {  # expect "<words typed>" "<completions wanted, sorted, space-separat
   COMPREPLY=()
   "$function" xolrc-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
   local got
-  got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | sort | tr '\n' ' ')
-  [ "${got% }" = "$2" ]
-  report $? "after \"$1\" the completion offers \"$2\"" "offered \"${got% }\""
+  got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort | tr '\n' '|')
+  [ "$got" = "$2" ]
+  report $? "after \"$1\" the completion offers \"$2\"" "offered \"$got\""
 }
-expect "xolrc-cli " "--help --version create show"
-expect "xolrc-cli cr" "create"
-expect "xolrc-cli create --o" "--output"
-expect "xolrc-cli create --output NO" "NOTES.RUN"
-expect "xolrc-cli show NO" "NOTES.RUN"
+touch "my notes.RUN"
+expect "xolrc-cli " "--help|--version|create|show|"
+expect "xolrc-cli cr" "create|"
+expect "xolrc-cli create --o" "--output|"
+expect "xolrc-cli create --output NO" "NOTES.RUN|"
+expect "xolrc-cli show NO" "NOTES.RUN|"
+# A name with a space is one word to complete, not two.
+expect "xolrc-cli show my" "my notes.RUN|"
 exit "$status"
