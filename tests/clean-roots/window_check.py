@@ -1,8 +1,9 @@
 #!/usr/bin/python3
-"""Starts the window and checks that each of its texts shows whole: the labels carry their
-texts in the accessibility tree, no label overlaps a field or the button, and on the screen
-each label's ink is as wide and as tall as its text drawn on its own in the face the window
-loaded, and stays inside the label. Prints one line per check; exits non-zero if one fails.
+"""Starts the window and checks that each of its labels shows its text whole: the labels carry
+their texts in the accessibility tree, each lies inside the window and overlaps no field or
+the button, and on the screen what the window shows of each label is, pixel for pixel, its
+text as Qt draws it on its own in a face the window loaded. Prints one line per check; exits
+non-zero if one fails.
 Usage: window_check.py XOLRC (inside a session bus and an X display with a 24-bit screen)."""
 import json
 import os
@@ -179,6 +180,8 @@ def main():
               ", ".join(repr(name) for name, _ in fields))
         check([name for name, _ in buttons] == [BUTTON], "the button carries its caption")
         window = windows[0] if windows else None
+        if not check(window is not None, "the window's frame is in the accessibility tree"):
+            return 1
         others = fields + buttons
         for text, box in labels.items():
             if window:
