@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages a build needs and the machine lacks.
-# Usage: scripts/install-deps.sh run|linux|windows|release|autopkgtest|all
+# Usage: scripts/install-deps.sh run|linux|windows|release|autopkgtest|roots|all
 #   run: only what building and opening the window needs.
 set -euo pipefail
 
@@ -23,6 +23,9 @@ release_packages=(
 )
 # scripts/check-reproducible builds a second time in another locale.
 release_locales=(ru_RU.UTF-8)
+# What scripts/test-clean-roots needs on the host: the clean roots' maker and piuparts
+# (the roots fetch their own tools from the Debian archive).
+roots_packages=(mmdebstrap piuparts)
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
@@ -45,12 +48,13 @@ case "${1:-all}" in
   linux) wanted=("${linux_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
   autopkgtest) wanted=("${autopkgtest_packages[@]}") ;;
+  roots) wanted=("${roots_packages[@]}") ;;
   all)
     wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}"
-            "${autopkgtest_packages[@]}")
+            "${autopkgtest_packages[@]}" "${roots_packages[@]}")
     wanted_locales=("${windows_locales[@]}")
     ;;
-  *) echo "usage: $0 run|linux|windows|release|autopkgtest|all" >&2; exit 64 ;;
+  *) echo "usage: $0 run|linux|windows|release|autopkgtest|roots|all" >&2; exit 64 ;;
 esac
 
 sudo_cmd=()
