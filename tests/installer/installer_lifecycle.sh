@@ -300,8 +300,8 @@ case $scenario in
   wizard_upgrade_starts_the_tool)
     install_silently "$old_setup" "$custom_folder"
     wizard "$setup" "see:XOL Run Create $old_version is installed in" press:Yes \
-      "see:Welcome to XOL Run Create Setup" "exact:XOL Run Create $version" "press:Next >" \
-      "see:License Agreement" "press:I Agree" "see:Choose Install Location" "press:Install" \
+      "see:Welcome to XOL Run Create Setup" "press:Next >" "see:License Agreement" \
+      "exact:XOL Run Create $version" "press:I Agree" "see:Choose Install Location" "press:Install" \
       "see:Completing XOL Run Create Setup" "see:Start XOL Run Create" "press:Finish" \
       "close:XOL Run Create - by Yastrel" ||
       fail "the wizard's upgrade did not end well ($?)"
