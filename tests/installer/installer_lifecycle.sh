@@ -53,6 +53,7 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 settle
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\XOL Run Create'
+wow64_uninstall_key='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\XOL Run Create'
 product_key='HKLM\Software\Yastrel\XOL Run Create'
 # The 32-bit view: the installer is a 32-bit program.
 reg32() { wine reg "$@" /reg:32 2>/dev/null | tr -d '\r'; }
@@ -125,6 +126,13 @@ expect_install() {
     "$dir/README.txt" | tail -1 | cut -f1)
   [ $((size)) -ge $((files_kb - 4)) ] && [ $((size)) -le $((files_kb + 4)) ] ||
     fail "EstimatedSize is $((size)) KB, the files take $files_kb KB"
+  if [ "$WINEARCH" = win64 ]; then
+    # Seen from 64-bit programs, the entry is under Wow6432Node, and only there.
+    wine reg query "$wow64_uninstall_key" >/dev/null 2>&1 ||
+      fail "no entry under HKLM\\Software\\Wow6432Node"
+    wine reg query "$uninstall_key" /reg:64 >/dev/null 2>&1 &&
+      fail "the entry is in the 64-bit view of the registry"
+  fi
   [ "$(reg32 query "$product_key" /ve | sed -n 's/^ *([^)]*) *REG_SZ *//p')" = "$folder" ] ||
     fail "$product_key does not name $folder"
   # The Start menu holds the tool's shortcut alone, at its top, leading to this folder.
