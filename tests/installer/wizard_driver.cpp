@@ -209,16 +209,16 @@ int wmain(int argc, wchar_t** argv) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     ProcessHandles process;
-    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                          nullptr, &startup, &process.info)) {
-        std::fwprintf(stderr, L"wizard_driver: cannot start %ls (error %lu)\n",
-                      commandLine.c_str(), ::GetLastError());
+    if (!::CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process.info)) {
+        std::fwprintf(stderr, L"wizard_driver: cannot start %ls (error %lu)\n", commandLine.c_str(),
+                      ::GetLastError());
         return kDriverFailed;
     }
     for (std::size_t index = 0; index < steps.size(); ++index) {
         if (!runStep(process.info.dwProcessId, steps[index])) {
-            std::fwprintf(stderr, L"wizard_driver: step %zu \"%ls\" did not come true\n",
-                          index + 1, steps[index].c_str());
+            std::fwprintf(stderr, L"wizard_driver: step %zu \"%ls\" did not come true\n", index + 1,
+                          steps[index].c_str());
             reportWhatIsShown(process.info.dwProcessId);
             ::TerminateProcess(process.info.hProcess, kDriverFailed);
             return kDriverFailed;
