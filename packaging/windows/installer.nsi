@@ -198,6 +198,7 @@ Section
     RMDir "$SMPROGRAMS\$0"
   ${EndIf}
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
+  DeleteRegValue HKLM "${PRODUCT_KEY}" "Start Menu Folder"
 
   CreateShortcut "${SHORTCUT}" "$INSTDIR\XOLRC.exe"
 
