@@ -240,6 +240,20 @@ case $scenario in
     [ "$(start_menu_listing)" = "$start_menu_as_made" ] ||
       fail "the Start menu still holds: $(start_menu_listing)"
     ;;
+  silent_upgrade_over_the_first_installers_layout)
+    # The first installer wrote no InstallLocation (its own key names the folder) and put
+    # the shortcut and an Uninstall shortcut into a Start-menu folder named in the entry.
+    install_silently "$old_setup" "$custom_folder"
+    reg32 delete "$uninstall_key" /v InstallLocation /f >/dev/null
+    reg32 add "$uninstall_key" /v StartMenu /d 'XOL Run Create' /f >/dev/null
+    mkdir "$start_menu/XOL Run Create"
+    cp "$start_menu/XOL Run Create.lnk" "$start_menu/XOL Run Create/Uninstall.lnk"
+    mv "$start_menu/XOL Run Create.lnk" "$start_menu/XOL Run Create/"
+    settle
+    install_silently "$setup"
+    expect_install "$custom_folder" "$version" "$readme"
+    expect_no_install_in "$default_folder"
+    ;;
   silent_move_to_another_folder)
     install_silently "$old_setup" "$custom_folder"
     install_silently "$setup" "$other_folder"
