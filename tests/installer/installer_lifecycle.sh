@@ -311,6 +311,13 @@ case $scenario in
     expect_unchanged_since before "the wizard cancelled at the folder page changed the install"
     expect_install "$custom_folder" "$old_version" "$old_readme"
     ;;
+  wizard_cancelled_first_install_leaves_nothing)
+    snapshot before
+    expect_wizard_cancelled "$setup" "see:Welcome to XOL Run Create Setup" "press:Next >" \
+      "see:License Agreement" "press:I Agree" "see:Choose Install Location" \
+      "see:$default_folder" "${cancel_steps[@]}"
+    expect_unchanged_since before "the wizard cancelled before a first install changed the prefix"
+    ;;
   wizard_reinstall_names_the_same_version)
     install_silently "$setup"
     snapshot before
