@@ -47,6 +47,7 @@ ShowUninstDetails show
 !include MUI2.nsh
 !include LogicLib.nsh
 !include WordFunc.nsh
+!include FileFunc.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -164,6 +165,14 @@ proceed:
 FunctionEnd
 
 Section
+  ; The outermost folder this install creates ("C:\My Tools" for "C:\My Tools\XOL RC" on a
+  ; drive without it): the uninstaller removes the folders up to it, when they are empty.
+  StrCpy $0 "$INSTDIR"
+  StrCpy $1 ""
+  ${DoUntil} ${FileExists} "$0\*.*"
+    StrCpy $1 $0
+    ${GetParent} $0 $0
+  ${LoopUntil} $0 == ""
   SetOutPath "$INSTDIR"
   SetOverwrite on
   File "${FILES_DIR}\XOLRC.exe"
@@ -203,6 +212,10 @@ Section
   CreateShortcut "${SHORTCUT}" "$INSTDIR\XOLRC.exe"
 
   WriteRegStr HKLM "${PRODUCT_KEY}" "" "$INSTDIR"
+  ; An upgrade in place creates no folder: the first install's record stays.
+  ${If} $1 != ""
+    WriteRegStr HKLM "${PRODUCT_KEY}" "CreatedFolder" "$1"
+  ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "Publisher" "${PUBLISHER}"
@@ -228,6 +241,7 @@ Section Uninstall
   Push $INSTDIR
   Call un.SameFolder
   Pop $R0
+  ReadRegStr $R1 HKLM "${PRODUCT_KEY}" "CreatedFolder"
 
   Delete "$INSTDIR\XOLRC.exe"
   Delete "$INSTDIR\xolrc-cli.exe"
@@ -236,6 +250,19 @@ Section Uninstall
   Delete "$INSTDIR\Uninstall.exe"
   ; Files the user put there stay, and with them the folder.
   RMDir "$INSTDIR"
+  ; The folders above it that the install created, up to the outermost, if nothing else is
+  ; in them; only when the record is this install's and names a folder above this one.
+  StrLen $0 "$R1\"
+  StrCpy $1 "$INSTDIR" $0
+  ${If} $R0 == 1
+  ${AndIf} $R1 != ""
+  ${AndIf} $1 == "$R1\"
+    StrCpy $0 "$INSTDIR"
+    ${Do}
+      ${GetParent} $0 $0
+      RMDir $0
+    ${LoopUntil} $0 == $R1
+  ${EndIf}
 
   ${If} $R0 == 1
     Delete "${SHORTCUT}"

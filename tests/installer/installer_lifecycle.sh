@@ -181,11 +181,17 @@ expect_unchanged_since() {
 }
 
 # The wizard, worked as a user would. The installer's own window is titled after its version.
+# Usage: wizard [--any-process] PROGRAM STEP...
 wizard() {
-  local installer=$1
+  local options=()
+  if [ "$1" = --any-process ]; then
+    options=("$1")
+    shift
+  fi
+  local program=$1
   shift
   local status=0
-  wine "$driver" "$installer" -- "$@" || status=$?
+  wine "$driver" "${options[@]}" "$program" -- "$@" || status=$?
   settle
   return "$status"
 }
@@ -235,7 +241,8 @@ case $scenario in
     expect_no_install_in "$default_folder"
     # The upgraded install's uninstaller removes it whole.
     uninstall_silently "$custom_folder"
-    expect_no_install_in "$custom_folder"
+    # "C:\My Tools" too: the first install created it.
+    expect_no_install_in 'C:\My Tools'
     key_exists "$uninstall_key" && fail "the entry is still there after the uninstall"
     [ "$(start_menu_listing)" = "$start_menu_as_made" ] ||
       fail "the Start menu still holds: $(start_menu_listing)"
@@ -258,7 +265,7 @@ case $scenario in
     install_silently "$old_setup" "$custom_folder"
     install_silently "$setup" "$other_folder"
     expect_install "$other_folder" "$version" "$readme"
-    expect_no_install_in "$custom_folder"
+    expect_no_install_in 'C:\My Tools'
     ;;
   uninstall_leaves_the_prefix_as_it_was)
     snapshot before
@@ -317,6 +324,28 @@ case $scenario in
       "see:License Agreement" "press:I Agree" "see:Choose Install Location" \
       "see:$default_folder" "${cancel_steps[@]}"
     expect_unchanged_since before "the wizard cancelled before a first install changed the prefix"
+    ;;
+  wizard_uninstall_removes_the_install)
+    # As Add/Remove Programs starts it: the uninstaller's wizard, which goes on in a copy.
+    snapshot before
+    install_silently "$setup" "$custom_folder"
+    wizard --any-process "$custom_folder\\Uninstall.exe" "see:Uninstall XOL Run Create" \
+      "see:$custom_folder" "press:Uninstall" "see:Uninstallation Complete" "press:Close" ||
+      fail "the uninstaller's wizard did not end well ($?)"
+    wineboot -r >/dev/null 2>&1
+    settle
+    expect_unchanged_since before "the uninstaller's wizard left the prefix changed"
+    ;;
+  wizard_uninstall_cancelled_keeps_the_install)
+    install_silently "$setup" "$custom_folder"
+    snapshot before
+    wizard --any-process "$custom_folder\\Uninstall.exe" "see:Uninstall XOL Run Create" \
+      "press:Cancel" || true
+    # The uninstaller's copy in the temporary folder goes at the next restart.
+    wineboot -r >/dev/null 2>&1
+    settle
+    expect_unchanged_since before "the uninstaller's wizard cancelled changed the install"
+    expect_install "$custom_folder" "$version" "$readme"
     ;;
   wizard_reinstall_names_the_same_version)
     install_silently "$setup"

@@ -1,7 +1,9 @@
 // Works an installer's wizard from another process, as a user would: starts the installer,
 // waits for each text to show and presses each button in turn, then waits for the installer
 // to end and exits with its exit code.
-// Usage: xolrc_wizard_driver.exe <program> [argument...] -- <step>...
+// Usage: xolrc_wizard_driver.exe [--any-process] <program> [argument...] -- <step>...
+//   --any-process  the steps look at the windows of every other process: an uninstaller
+//                  goes on as a copy of itself, in a process of its own
 //   see:TEXT       a window of the program shows TEXT (in its title or in one of its controls)
 //   exact:TEXT     a control of the program shows TEXT and nothing else
 //   press:LABEL    presses the program's enabled button labelled LABEL ("&" marks left out)
@@ -62,9 +64,28 @@ std::vector<HWND> visibleWindowsUnder(HWND top) {
     return windows;
 }
 
+struct TopLevelSearch {
+    DWORD processId;  // 0: every process but the driver's
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK collectTopLevel(HWND window, LPARAM context) {
+    auto* search = reinterpret_cast<TopLevelSearch*>(context);
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(window, &owner);
+    const bool wanted =
+        search->processId != 0 ? owner == search->processId : owner != ::GetCurrentProcessId();
+    if (wanted && ::IsWindowVisible(window)) {
+        search->found.push_back(window);
+    }
+    return TRUE;
+}
+
 std::vector<HWND> visibleWindowsOf(DWORD processId) {
+    TopLevelSearch search{processId, {}};
+    ::EnumWindows(collectTopLevel, reinterpret_cast<LPARAM>(&search));
     std::vector<HWND> windows;
-    for (HWND top : xolrc::driver::visibleTopLevelWindows(processId)) {
+    for (HWND top : search.found) {
         for (HWND window : visibleWindowsUnder(top)) {
             windows.push_back(window);
         }
@@ -185,7 +206,13 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::wstring> command;
     std::vector<std::wstring> steps;
     bool inSteps = false;
-    for (int index = 1; index < argc; ++index) {
+    bool anyProcess = false;
+    int first = 1;
+    if (argc > 1 && std::wstring(argv[1]) == L"--any-process") {
+        anyProcess = true;
+        first = 2;
+    }
+    for (int index = first; index < argc; ++index) {
         const std::wstring argument = argv[index];
         if (!inSteps && argument == L"--") {
             inSteps = true;
@@ -196,7 +223,8 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (command.empty()) {
-        std::fwprintf(stderr, L"usage: wizard_driver <program> [argument...] -- <step>...\n");
+        std::fwprintf(
+            stderr, L"usage: wizard_driver [--any-process] <program> [argument...] -- <step>...\n");
         return kDriverFailed;
     }
     std::wstring commandLine;
@@ -215,18 +243,19 @@ int wmain(int argc, wchar_t** argv) {
                       ::GetLastError());
         return kDriverFailed;
     }
+    const DWORD watched = anyProcess ? 0 : process.info.dwProcessId;
     for (std::size_t index = 0; index < steps.size(); ++index) {
-        if (!runStep(process.info.dwProcessId, steps[index])) {
+        if (!runStep(watched, steps[index])) {
             std::fwprintf(stderr, L"wizard_driver: step %zu \"%ls\" did not come true\n", index + 1,
                           steps[index].c_str());
-            reportWhatIsShown(process.info.dwProcessId);
+            reportWhatIsShown(watched);
             ::TerminateProcess(process.info.hProcess, kDriverFailed);
             return kDriverFailed;
         }
     }
     if (::WaitForSingleObject(process.info.hProcess, kStepTimeoutMs) != WAIT_OBJECT_0) {
         std::fwprintf(stderr, L"wizard_driver: the installer did not end after the last step\n");
-        reportWhatIsShown(process.info.dwProcessId);
+        reportWhatIsShown(watched);
         ::TerminateProcess(process.info.hProcess, kDriverFailed);
         return kDriverFailed;
     }
