@@ -79,6 +79,7 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${COPYRIGHT}"
 ; before the install section runs.
 Var InstalledFolder
 Var InstalledVersion
+Var InstalledCreatedFolder
 
 ; The folder of the install the entry stands for: its InstallLocation, or the folder this
 ; installer's own key names (installers before InstallLocation wrote only that), or the
@@ -127,11 +128,43 @@ Var InstalledVersion
 !insertmacro SAME_FOLDER ""
 !insertmacro SAME_FOLDER "un."
 
+; Removes the empty folders above an install folder that its install created, up to the
+; outermost of them (the record in the installer's key); nothing when the record is empty or
+; names no folder above it. Push the install folder, then the record.
+!macro REMOVE_CREATED_FOLDERS prefix
+  Function ${prefix}RemoveCreatedFolders
+    Exch $1  ; the outermost created folder
+    Exch
+    Exch $0  ; the install folder
+    Push $2
+    Push $3
+    StrLen $2 "$1\"
+    StrCpy $3 "$0" $2
+    ${If} $1 != ""
+    ${AndIf} $3 == "$1\"
+      ${Do}
+        ${GetParent} $0 $0
+        ${If} $0 == ""
+          ${ExitDo}
+        ${EndIf}
+        RMDir $0
+      ${LoopUntil} $0 == $1
+    ${EndIf}
+    Pop $3
+    Pop $2
+    Pop $0
+    Pop $1
+  FunctionEnd
+!macroend
+!insertmacro REMOVE_CREATED_FOLDERS ""
+!insertmacro REMOVE_CREATED_FOLDERS "un."
+
 Function .onInit
   SetShellVarContext all
   Call ReadInstalledFolder
   Pop $InstalledFolder
   ReadRegStr $InstalledVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"
+  ReadRegStr $InstalledCreatedFolder HKLM "${PRODUCT_KEY}" "CreatedFolder"
   ${If} $InstalledFolder == ""
     Return
   ${EndIf}
@@ -192,9 +225,12 @@ Section
     ${AndIf} ${FileExists} "$InstalledFolder\Uninstall.exe"
       DetailPrint "Removing the install in $InstalledFolder"
       ExecWait '"$InstalledFolder\Uninstall.exe" /S _?=$InstalledFolder'
-      ; Run in place, it cannot remove itself.
+      ; Run in place, it cannot remove itself, nor the folders that hold it.
       Delete "$InstalledFolder\Uninstall.exe"
       RMDir "$InstalledFolder"
+      Push $InstalledFolder
+      Push $InstalledCreatedFolder
+      Call RemoveCreatedFolders
     ${EndIf}
   ${EndIf}
 
@@ -250,18 +286,10 @@ Section Uninstall
   Delete "$INSTDIR\Uninstall.exe"
   ; Files the user put there stay, and with them the folder.
   RMDir "$INSTDIR"
-  ; The folders above it that the install created, up to the outermost, if nothing else is
-  ; in them; only when the record is this install's and names a folder above this one.
-  StrLen $0 "$R1\"
-  StrCpy $1 "$INSTDIR" $0
   ${If} $R0 == 1
-  ${AndIf} $R1 != ""
-  ${AndIf} $1 == "$R1\"
-    StrCpy $0 "$INSTDIR"
-    ${Do}
-      ${GetParent} $0 $0
-      RMDir $0
-    ${LoopUntil} $0 == $R1
+    Push "$INSTDIR"
+    Push $R1
+    Call un.RemoveCreatedFolders
   ${EndIf}
 
   ${If} $R0 == 1
