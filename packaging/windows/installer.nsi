@@ -279,6 +279,31 @@ Section Uninstall
   Pop $R0
   ReadRegStr $R1 HKLM "${PRODUCT_KEY}" "CreatedFolder"
 
+  ; A program of the install that still runs keeps its file: remove nothing until it has
+  ; ended, so that the install stays whole, uninstaller and all.
+  ${ForEach} $R2 0 1 + 1
+    ${If} $R2 == 0
+      StrCpy $R3 "$INSTDIR\XOLRC.exe"
+    ${Else}
+      StrCpy $R3 "$INSTDIR\xolrc-cli.exe"
+    ${EndIf}
+    ${Do}
+      ${IfNot} ${FileExists} $R3
+        ${Break}
+      ${EndIf}
+      ClearErrors
+      FileOpen $0 $R3 a
+      ${IfNot} ${Errors}
+        FileClose $0
+        ${Break}
+      ${EndIf}
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+        "$R3 is running. Close it, then choose Retry; Cancel leaves ${PRODUCT} installed." \
+        /SD IDCANCEL IDRETRY +2
+      Abort
+    ${Loop}
+  ${Next}
+
   Delete "$INSTDIR\XOLRC.exe"
   Delete "$INSTDIR\xolrc-cli.exe"
   Delete "$INSTDIR\LICENSE.txt"
@@ -290,9 +315,6 @@ Section Uninstall
     Push "$INSTDIR"
     Push $R1
     Call un.RemoveCreatedFolders
-  ${EndIf}
-
-  ${If} $R0 == 1
     Delete "${SHORTCUT}"
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     DeleteRegKey HKLM "${PRODUCT_KEY}"

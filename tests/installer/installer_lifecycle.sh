@@ -19,7 +19,7 @@ old_version=$5
 driver=$(realpath "$6")
 
 case $scenario in
-  wizard_*) if [ -z "${DISPLAY:-}" ]; then
+  wizard_* | *_while_the_tool_runs_*) if [ -z "${DISPLAY:-}" ]; then
     echo "installer_lifecycle: $scenario works the wizard and needs an X display"
     exit 77
   fi ;;
@@ -72,8 +72,8 @@ start_menu=$(unix_path 'C:\ProgramData\Microsoft\Windows\Start Menu\Programs')
 start_menu_listing() { (cd "$start_menu" && find . -mindepth 1 | sort); }
 start_menu_as_made=$(start_menu_listing)
 
-# Runs an installer or an uninstaller and waits for it; "/D=" is passed unquoted, spaces and
-# all, as NSIS reads it. Prints nothing; returns the program's exit code.
+# Runs an installer or an uninstaller and waits for it; "/D=" and "_?=" are passed unquoted,
+# spaces and all, as NSIS reads them. Prints nothing; returns the program's exit code.
 run() { wine "$driver" "$@" -- >/dev/null 2>&1; }
 install_silently() {
   local installer=$1 folder=${2:-}
@@ -346,6 +346,22 @@ case $scenario in
     settle
     expect_unchanged_since before "the uninstaller's wizard cancelled changed the install"
     expect_install "$custom_folder" "$version" "$readme"
+    ;;
+  uninstall_while_the_tool_runs_keeps_the_install)
+    install_silently "$setup" "$custom_folder"
+    wine "$driver" --leave-running "$custom_folder\\XOLRC.exe" -- "see:Create VEQ Program" ||
+      fail "the installed XOLRC.exe did not show its window"
+    snapshot before
+    # Run in place, as the installer runs an old install's, so that its end can be waited for.
+    run "$custom_folder\\Uninstall.exe" /S "_?=$custom_folder" || true
+    expect_unchanged_since before "the uninstall beside the running tool changed the install"
+    expect_install "$custom_folder" "$version" "$readme"
+    # Once the tool has ended, the uninstall goes through.
+    wineserver -k
+    settle
+    uninstall_silently "$custom_folder"
+    expect_no_install_in 'C:\My Tools'
+    key_exists "$uninstall_key" && fail "the entry is still there after the uninstall"
     ;;
   wizard_reinstall_names_the_same_version)
     install_silently "$setup"

@@ -1,9 +1,11 @@
 // Works an installer's wizard from another process, as a user would: starts the installer,
 // waits for each text to show and presses each button in turn, then waits for the installer
 // to end and exits with its exit code.
-// Usage: xolrc_wizard_driver.exe [--any-process] <program> [argument...] -- <step>...
+// Usage: xolrc_wizard_driver.exe [--any-process] [--leave-running] <program> [argument...] --
+// <step>...
 //   --any-process  the steps look at the windows of every other process: an uninstaller
 //                  goes on as a copy of itself, in a process of its own
+//   --leave-running  after the last step the program runs on, and the driver ends with 0
 //   see:TEXT       a window of the program shows TEXT (in its title or in one of its controls)
 //   exact:TEXT     a control of the program shows TEXT and nothing else
 //   press:LABEL    presses the program's enabled button labelled LABEL ("&" marks left out)
@@ -207,10 +209,17 @@ int wmain(int argc, wchar_t** argv) {
     std::vector<std::wstring> steps;
     bool inSteps = false;
     bool anyProcess = false;
+    bool leaveRunning = false;
     int first = 1;
-    if (argc > 1 && std::wstring(argv[1]) == L"--any-process") {
-        anyProcess = true;
-        first = 2;
+    for (; first < argc; ++first) {
+        const std::wstring option = argv[first];
+        if (option == L"--any-process") {
+            anyProcess = true;
+        } else if (option == L"--leave-running") {
+            leaveRunning = true;
+        } else {
+            break;
+        }
     }
     for (int index = first; index < argc; ++index) {
         const std::wstring argument = argv[index];
@@ -223,15 +232,18 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     if (command.empty()) {
-        std::fwprintf(
-            stderr, L"usage: wizard_driver [--any-process] <program> [argument...] -- <step>...\n");
+        std::fwprintf(stderr,
+                      L"usage: wizard_driver [--any-process] [--leave-running] <program> "
+                      L"[argument...] -- <step>...\n");
         return kDriverFailed;
     }
     std::wstring commandLine;
     for (const std::wstring& argument : command) {
-        // NSIS reads /D= whole to the end of the line, spaces and all: it is passed as it is.
+        // NSIS reads /D= and _?= whole to the end of the line, spaces and all: they are
+        // passed as they are.
+        const bool readWhole = argument.rfind(L"/D=", 0) == 0 || argument.rfind(L"_?=", 0) == 0;
         commandLine += (commandLine.empty() ? L"" : L" ") +
-                       (argument.rfind(L"/D=", 0) == 0 ? argument : quotedForCommandLine(argument));
+                       (readWhole ? argument : quotedForCommandLine(argument));
     }
 
     STARTUPINFOW startup{};
@@ -252,6 +264,9 @@ int wmain(int argc, wchar_t** argv) {
             ::TerminateProcess(process.info.hProcess, kDriverFailed);
             return kDriverFailed;
         }
+    }
+    if (leaveRunning) {
+        return 0;
     }
     if (::WaitForSingleObject(process.info.hProcess, kStepTimeoutMs) != WAIT_OBJECT_0) {
         std::fwprintf(stderr, L"wizard_driver: the installer did not end after the last step\n");
