@@ -140,8 +140,7 @@ expect_install() {
   added=$(comm -13 <(echo "$start_menu_as_made") <(start_menu_listing))
   [ "$added" = "./XOL Run Create.lnk" ] || fail "the Start menu gained: $added"
   grep -aqF "$folder\\XOLRC.exe" "$start_menu/XOL Run Create.lnk" ||
-    grep -aqF "XOLRC.exe" "$start_menu/XOL Run Create.lnk" ||
-    fail "the shortcut does not lead to XOLRC.exe"
+    fail "the shortcut does not lead to $folder\\XOLRC.exe"
 }
 expect_no_install_in() {
   local dir
