@@ -29,7 +29,7 @@ roots_packages=(mmdebstrap piuparts)
 windows_packages=(
   cmake ninja-build g++ libcli11-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
-  binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick locales
+  binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick locales nsis
 )
 # The Windows suite also runs under Wine with a Cyrillic ANSI code page (1251), which
 # Wine takes from this locale.
