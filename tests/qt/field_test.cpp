@@ -1,18 +1,24 @@
-// The two fields: their length limits and code page hold for typing and pasting, a
-// refused character is named in a tooltip at the field while the limits stay silent,
-// and entering one from the keyboard selects its text while a click only places the
-// caret.
+// The two fields: their length limits and the input rule hold for every way text comes in
+// (typing, input methods, pasting by key and menu, dropping, the accessibility interface), a
+// refused character is named in a tip beside the field that is never in the way while the
+// limits stay silent, Undo undoes one accepted edit, decomposed accents go in composed, and
+// entering a field from the keyboard selects its text while a click only places the caret.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 
 #include "fXOLRC.h"
 #include "named_rows.h"
@@ -23,44 +29,54 @@ namespace {
 
 using xolrc::test::PrintTo;
 
-// The tooltip's own window, when one is shown.
-QWidget* visibleToolTipWindow() {
+// The refusal tip's own window, when one is shown.
+QLabel* visibleTip() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->inherits("QTipLabel") && window->isVisible()) {
-            return window;
+        if (window->objectName() == QStringLiteral("refusalTip") && window->isVisible()) {
+            return qobject_cast<QLabel*>(window);
         }
     }
     return nullptr;
 }
 
-// The hint shown at the field: its text, or empty when no tooltip window is up. A
-// shown one must stand at the field: starting near its left end, just below it.
-std::string hintAt(const QLineEdit& field) {
-    QWidget* tip = visibleToolTipWindow();
-    if (tip == nullptr || !QToolTip::isVisible()) {
-        return {};
-    }
-    const QRect fieldOnScreen(field.mapToGlobal(QPoint(0, 0)), field.size());
-    const QRect tipOnScreen = tip->frameGeometry();
-    // Qt puts the tip to the left of the point where it would leave the screen.
-    EXPECT_GE(tipOnScreen.right(), fieldOnScreen.left() - 40);
-    EXPECT_LE(tipOnScreen.left(), fieldOnScreen.left() + 40);
-    EXPECT_GE(tipOnScreen.top(), fieldOnScreen.top());
-    EXPECT_LE(tipOnScreen.top(), fieldOnScreen.bottom() + 40);
-    return QToolTip::text().toStdString();
+QRect onScreen(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
 class FieldTest : public testing::Test {
 protected:
-    void SetUp() override {
-        QToolTip::hideText();
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return visibleToolTipWindow() == nullptr; }, kWindowSystemWaitMs));
-        ASSERT_TRUE(showActive(form));
-    }
+    void SetUp() override { ASSERT_TRUE(showActive(form)); }
 
     QLineEdit* field(const char* name) const {
         return form.findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+
+    // The hint shown for the field: its text, or empty when no tip is up. A shown one stands
+    // by its field, starting at its left end, and covers no field and not the button.
+    std::string hintAt(const QLineEdit& edit) const {
+        QLabel* tip = visibleTip();
+        if (tip == nullptr) {
+            return {};
+        }
+        const QRect tipOnScreen = onScreen(*tip);
+        EXPECT_EQ(tipOnScreen.left(), onScreen(edit).left());
+        EXPECT_LE(std::min(std::abs(tipOnScreen.top() - onScreen(edit).bottom()),
+                           std::abs(tipOnScreen.bottom() - onScreen(edit).top())),
+                  onScreen(*form.btnCreatePgm).bottom() - onScreen(edit).top())
+            << "not by its field";
+        for (const QWidget* control :
+             {static_cast<QWidget*>(form.edtProgram), static_cast<QWidget*>(form.edtCmdLine),
+              static_cast<QWidget*>(form.btnCreatePgm)}) {
+            EXPECT_FALSE(tipOnScreen.intersects(onScreen(*control)))
+                << "covers " << control->objectName().toStdString();
+        }
+        return tip->text().toStdString();
+    }
+
+    static void hideTip() {
+        if (QLabel* tip = visibleTip()) {
+            tip->hide();
+        }
     }
 
     TForm1 form;
@@ -109,6 +125,7 @@ struct CodePageCase {
     Entry entry;
     QString input;
     const char* hint;  // nullptr: taken, and no hint
+    QString taken{};   // what goes in, when not the input itself (taken) or nothing (refused)
 };
 
 class CodePageTest : public FieldTest, public testing::WithParamInterface<CodePageCase> {};
@@ -129,10 +146,11 @@ TEST_P(CodePageTest, TakesOnlyWhatCodePage1252HoldsAndSaysWhy) {
             pasteInto(*edit, row.input);
         }
         const bool taken = row.hint == nullptr;
-        EXPECT_EQ(edit->text(), taken ? "ab" + row.input : QStringLiteral("ab")) << name;
+        const QString added = !row.taken.isNull() ? row.taken : taken ? row.input : QString();
+        EXPECT_EQ(edit->text(), "ab" + added) << name;
         EXPECT_EQ(hintAt(*edit), taken ? "" : row.hint) << name;
         edit->clear();
-        QToolTip::hideText();
+        hideTip();
     }
 }
 
@@ -153,9 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"\U0001F600\" (U+1F600)."},
         CodePageCase{"TypedOutsideTheBasicPlane", Entry::typed, QStringLiteral(u"\U0001F600"),
                      "A run program cannot hold the character \"\U0001F600\" (U+1F600)."},
-        CodePageCase{"PastedLineBreak", Entry::pasted, QStringLiteral("cd\nef"),
-                     "Nothing was pasted: a run program cannot hold the character "
-                     "U+000A."},
+        // A paste is taken up to its first line break, as on Windows.
+        CodePageCase{"PastedLineBreak", Entry::pasted, QStringLiteral("cd\nef"), nullptr,
+                     QStringLiteral("cd")},
+        CodePageCase{"PastedWithItsLineEnd", Entry::pasted, QStringLiteral("notepad.exe\r\n"),
+                     nullptr, QStringLiteral("notepad.exe")},
+        // Decomposed accents go in as the composed letter; what cannot be composed into
+        // one the code page holds is named whole.
+        CodePageCase{"TypedDecomposedAccent", Entry::typed, QStringLiteral(u"e\u0301"), nullptr,
+                     QStringLiteral(u"\u00e9")},
+        CodePageCase{"PastedDecomposedAccent", Entry::pasted, QStringLiteral(u"Cafe\u0301"),
+                     nullptr, QStringLiteral(u"Caf\u00e9")},
+        CodePageCase{"TypedMarkWithoutComposedLetter", Entry::typed, QStringLiteral(u"q\u0301"),
+                     "A run program cannot hold the character \"q\u0301\" (U+0071 U+0301).",
+                     QStringLiteral("q")},
         CodePageCase{"PastedTab", Entry::pasted, QStringLiteral("cd\tef"),
                      "Nothing was pasted: a run program cannot hold the character "
                      "U+0009."},
@@ -195,8 +224,7 @@ TEST_F(FieldTest, ContextMenuPasteIsCheckedLikeCtrlV) {
     QApplication::sendEvent(edit, &request);
     ASSERT_TRUE(pasteFound);
     EXPECT_EQ(edit->text(), "ab");
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return visibleToolTipWindow() != nullptr; }, kWindowSystemWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleTip() != nullptr; }, kWindowSystemWaitMs));
     EXPECT_EQ(hintAt(*edit),
               "Nothing was pasted: a run program cannot hold the character \"\u03a9\" "
               "(U+03A9).");

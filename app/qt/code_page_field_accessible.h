@@ -1,0 +1,13 @@
+// The fields in the accessibility tree. Qt's own interface for a line edit puts the text an
+// on-screen keyboard or dictation sends (insertText, replaceText, setTextContents) in with
+// setText, past any check and with the undo history cleared. The fields' interface reads as
+// Qt's does and edits through the field, so such text meets the fields' input rule too.
+#pragma once
+
+namespace xolrc {
+
+// Makes the fields' interface the one assistive technology gets; once is enough, more is
+// harmless.
+void installCodePageFieldAccessibility();
+
+}  // namespace xolrc
