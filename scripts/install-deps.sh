@@ -8,7 +8,7 @@ linux_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
+  xvfb xauth x11-utils xdotool openbox fonts-liberation imagemagick appstream desktop-file-utils
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
   at-spi2-core python3-pyatspi dbus-daemon
 )

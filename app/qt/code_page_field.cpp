@@ -68,6 +68,7 @@ CodePageField::CodePageField(int maxLength, QWidget* parent)
     // told.
     setMaxLength(maxLength);
     installCodePageFieldAccessibility();
+    renewAccessibleInterface(this);
 }
 
 CodePageField::~CodePageField() = default;

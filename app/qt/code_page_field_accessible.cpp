@@ -135,4 +135,10 @@ void installCodePageFieldAccessibility() {
     QAccessible::installFactory(codePageFieldAccessible);
 }
 
+void renewAccessibleInterface(QObject* object) {
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(object)) {
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    }
+}
+
 }  // namespace xolrc

@@ -9,6 +9,7 @@
 #include <QStyle>
 #include <QToolTip>
 
+#include "code_page_field_accessible.h"
 #include "qt_text.h"
 #include "refusal_hint.h"
 #include "refusal_tip_placement.h"
@@ -58,6 +59,7 @@ RefusalTip::RefusalTip(QWidget* field, std::vector<QPointer<QWidget>> keepClear)
       keepClear_(std::move(keepClear)) {
     // Installing the same factory again does nothing.
     QAccessible::installFactory(refusalTipAccessible);
+    renewAccessibleInterface(this);
     setObjectName(QStringLiteral("refusalTip"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setTextFormat(Qt::PlainText);

@@ -230,6 +230,135 @@ TEST_F(FieldTest, ContextMenuPasteIsCheckedLikeCtrlV) {
               "(U+03A9).");
 }
 
+// Type "abcde", go left twice, a refused character, "x", then Undo: only the "x" goes.
+TEST_F(FieldTest, UndoAfterARefusalUndoesTheLastAcceptedEditOnly) {
+    QLineEdit* edit = field("edtProgram");
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abcde"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    ASSERT_EQ(edit->text(), "abcxde");
+    // The platform's keys: Redo is Ctrl+Y on some, Ctrl+Shift+Z on others.
+    const auto press = [&](QKeySequence::StandardKey action) {
+        const QKeyCombination keys = QKeySequence::keyBindings(action).first()[0];
+        QTest::keyClick(edit, keys.key(), keys.keyboardModifiers());
+    };
+    press(QKeySequence::Undo);
+    EXPECT_EQ(edit->text(), "abcde");
+    press(QKeySequence::Undo);
+    EXPECT_EQ(edit->text(), "");
+    press(QKeySequence::Redo);
+    EXPECT_EQ(edit->text(), "abcde");
+}
+
+// What an input method commits meets the same rule as a key, a decomposed accent included.
+TEST_F(FieldTest, InputMethodCommitsMeetTheRule) {
+    QLineEdit* edit = field("edtCmdLine");
+    edit->setFocus();
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+    };
+    commit(QStringLiteral("e"));
+    commit(QStringLiteral(u"\u0301"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"\u00e9"));
+    commit(QStringLiteral(u"\u03a9"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"\u00e9"));
+    EXPECT_EQ(hintAt(*edit), "A run program cannot hold the character \"\u03a9\" (U+03A9).");
+}
+
+// A drop is a paste: refused whole, or taken composed up to its first line break.
+TEST_F(FieldTest, DropsMeetTheRule) {
+    QLineEdit* edit = field("edtProgram");
+    edit->setFocus();
+    const auto drop = [&](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(edit->width() - 2, edit->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &dropped);
+    };
+    drop(QStringLiteral(u"ab\u03a9"));
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(hintAt(*edit),
+              "Nothing was pasted: a run program cannot hold the character \"\u03a9\" (U+03A9).");
+    drop(QStringLiteral(u"Cafe\u0301\nsecond line"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"Caf\u00e9"));
+}
+
+// As on-screen keyboards and dictation put text in: the same rule, and an edit Undo undoes.
+TEST_F(FieldTest, TheAccessibilityInterfaceMeetsTheRule) {
+    QLineEdit* edit = field("edtCmdLine");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    ASSERT_NE(accessible->textInterface(), nullptr);
+
+    editable->insertText(0, QStringLiteral("abc"));
+    ASSERT_EQ(edit->text(), "abc");
+    editable->insertText(1, QStringLiteral(u"\u03a9"));
+    editable->insertText(1, QStringLiteral("\t"));
+    editable->replaceText(0, 3, QStringLiteral(u"\u03a9mega\u20ac"));
+    accessible->setText(QAccessible::Value, QStringLiteral(u"\u03a9"));
+    EXPECT_EQ(edit->text(), "abc");
+    EXPECT_EQ(hintAt(*edit),
+              "Nothing was pasted: a run program cannot hold the character \"\u03a9\" (U+03A9).");
+
+    editable->replaceText(1, 2, QStringLiteral(u"e\u0301"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"a\u00e9c"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral(u"a\u00e9c"));
+    EXPECT_EQ(accessible->textInterface()->text(0, 2), QStringLiteral(u"a\u00e9"));
+    // Undo brings back what was there, never text the rule refused.
+    edit->undo();
+    EXPECT_EQ(edit->text(), "abc");
+    edit->undo();
+    EXPECT_EQ(edit->text(), "");
+}
+
+TEST_F(FieldTest, TipGoesAtTheNextAcceptedKeyAtAClickAndAfterAWhile) {
+    QLineEdit* edit = field("edtProgram");
+    edit->setFocus();
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    ASSERT_NE(visibleTip(), nullptr);
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    EXPECT_EQ(visibleTip(), nullptr) << "stays after an accepted key";
+
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    ASSERT_NE(visibleTip(), nullptr);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(visibleTip(), nullptr) << "stays after a click";
+
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    ASSERT_NE(visibleTip(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleTip() == nullptr; }, kWindowSystemWaitMs))
+        << "never goes by itself";
+}
+
+// The tip of either field leaves the button free: the first click on it clicks it.
+TEST_F(FieldTest, AClickOnTheButtonClicksItWhileATipIsUp) {
+    for (const char* name : {"edtProgram", "edtCmdLine"}) {
+        QLineEdit* edit = field(name);
+        edit->setFocus();
+        typeText(*edit, QStringLiteral(u"\u0135"));
+        QLabel* tip = visibleTip();
+        ASSERT_NE(tip, nullptr) << name;
+        EXPECT_FALSE(onScreen(*tip).intersects(onScreen(*form.btnCreatePgm))) << name;
+        EXPECT_TRUE(tip->windowFlags().testFlag(Qt::WindowTransparentForInput)) << name;
+        QSignalSpy clicked(form.btnCreatePgm, &QPushButton::pressed);
+        QTest::mousePress(form.btnCreatePgm, Qt::LeftButton);
+        EXPECT_EQ(clicked.count(), 1) << name;
+        EXPECT_EQ(visibleTip(), nullptr) << name;
+        // Released elsewhere, so that no save dialog opens.
+        QTest::mouseRelease(form.btnCreatePgm, Qt::LeftButton, {}, QPoint(-50, -50));
+    }
+}
+
 struct FocusEntry {
     const char* name;
     Qt::Key key;
