@@ -2,7 +2,6 @@
 #include "refusal_tip_placement.h"
 
 #include <algorithm>
-#include <vector>
 
 namespace xolrc {
 namespace {
@@ -29,9 +28,6 @@ bool overlaps(const ScreenRect& a, const ScreenRect& b) {
 
 ScreenPoint refusalTipPosition(const ScreenRect& field, int tipWidth, int tipHeight,
                                std::span<const ScreenRect> keepClear, const ScreenRect& workArea) {
-    // The field itself is kept clear as well: its text is what the user reads next.
-    std::vector<ScreenRect> clear(keepClear.begin(), keepClear.end());
-    clear.push_back(field);
     int lowest = field.top + field.height;
     for (const ScreenRect& control : keepClear) {
         lowest = std::max(lowest, control.top + control.height);
@@ -43,7 +39,8 @@ ScreenPoint refusalTipPosition(const ScreenRect& field, int tipWidth, int tipHei
     };
     for (const ScreenRect& candidate : candidates) {
         const ScreenRect placed = onWorkArea(candidate, workArea);
-        if (!coversAny(placed, clear)) {
+        // The field itself is kept clear as well: its text is what the user reads next.
+        if (!coversAny(placed, keepClear) && !overlaps(placed, field)) {
             return {placed.left, placed.top};
         }
     }

@@ -2,6 +2,7 @@
 #include "stored_text.h"
 
 #include <cstdio>
+#include <span>
 #include <vector>
 
 #include "canonical_composition.h"
@@ -11,7 +12,9 @@
 namespace xolrc {
 namespace {
 
-std::string utf8Of(std::u32string_view codePoints) {
+using Sequence = std::span<const char32_t>;
+
+std::string utf8Of(Sequence codePoints) {
     std::string text;
     for (const char32_t codePoint : codePoints) {
         appendUtf8(text, codePoint);
@@ -20,7 +23,7 @@ std::string utf8Of(std::u32string_view codePoints) {
 }
 
 // Why the character sequence cannot be stored, or an empty text when it can.
-std::string refusal(std::u32string_view sequence) {
+std::string refusal(Sequence sequence) {
     if (isControlCharacter(sequence.front())) {
         // Named by code only: it would not print.
         return "the control character " + characterCode(sequence.front()) +
@@ -34,10 +37,10 @@ std::string refusal(std::u32string_view sequence) {
            ") cannot be written in code page " + std::to_string(storedCodePageNumber());
 }
 
-// The code points of a character sequence as stored: the base with its marks composed into
+// Appends the character sequence as stored, in UTF-8: the base with its marks composed into
 // one storable character, or else each code point on its own (a code page such as 1258 holds
-// combining marks of their own); nullopt when neither can be stored.
-std::optional<std::u32string> storedForm(std::u32string_view sequence) {
+// combining marks of their own). False when neither can be stored.
+bool appendStored(Sequence sequence, std::string& out) {
     char32_t composed = sequence.front();
     std::size_t used = 1;
     for (; used < sequence.size(); ++used) {
@@ -48,14 +51,16 @@ std::optional<std::u32string> storedForm(std::u32string_view sequence) {
         composed = *pair;
     }
     if (used == sequence.size() && isStorableCharacter(composed)) {
-        return std::u32string(1, composed);
+        appendUtf8(out, composed);
+        return true;
     }
     for (const char32_t codePoint : sequence) {
         if (!isStorableCharacter(codePoint)) {
-            return std::nullopt;
+            return false;
         }
     }
-    return std::u32string(sequence);
+    out += utf8Of(sequence);
+    return true;
 }
 
 }  // namespace
@@ -89,14 +94,13 @@ StoredTextReading readForStorage(std::string_view utf8) {
                isCombiningMark(codePoints[end])) {
             ++end;
         }
-        const std::u32string_view sequence(codePoints.data() + start, end - start);
-        const std::optional<std::u32string> stored = storedForm(sequence);
-        if (!stored) {
+        const Sequence sequence(codePoints.data() + start, end - start);
+        if (!appendStored(sequence, reading.composed)) {
+            reading.composed.clear();
             reading.refused = utf8Of(sequence);
             reading.reason = refusal(sequence);
             return reading;
         }
-        reading.composed += utf8Of(*stored);
         start = end;
     }
     return reading;
