@@ -120,6 +120,8 @@ void BalloonTip::show(const std::wstring& title, const std::wstring& text) {
     ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.left, at.top));
     ::SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
     place();
+    // Told as the refusal's announcement, with the text already in place.
+    ::NotifyWinEvent(EVENT_OBJECT_SHOW, tip_, OBJID_WINDOW, CHILDID_SELF);
     shown_ = true;
     ::SetTimer(edit_, kHideTimerId, kShownMs, nullptr);
 }

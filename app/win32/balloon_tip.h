@@ -1,9 +1,10 @@
 // The tip an edit shows for text it will not take: a tracking tooltip with the error icon, a
 // title and the hint, never in the way. It goes beside the edit clear of every other control
 // that takes the focus (the other field, the button) by the shared placement rule, and goes
-// at the next accepted key, a click, the loss of the focus or after a few seconds. Showing it
-// anew for each refusal makes the system tell assistive technology (EVENT_OBJECT_SHOW of a
-// tooltip, which screen readers read out); nothing newer than Windows XP is needed.
+// at the next accepted key, a click, the loss of the focus or after a few seconds. Each
+// refusal shows it anew and tells assistive technology so with the tooltip's
+// EVENT_OBJECT_SHOW (NotifyWinEvent, which Windows XP has; Wine sends none of its own), which
+// screen readers read out with the tip's text.
 #pragma once
 
 #include <windows.h>
