@@ -105,8 +105,12 @@ TEST(StoredText, EveryStorableByteRoundTrips) {
 
 // The composed text is what a field shows of a decomposed one.
 TEST(StoredText, ReadingGivesTheComposedTextOrTheRefusedSequence) {
-    const StoredTextReading taken = readForStorage("Cafe\u0301 \u00e9");
-    EXPECT_EQ(taken.composed, "Caf\u00e9 \u00e9");
+    // A letter with an accent that the code page has: in 1251 a Cyrillic one.
+    const bool cyrillic = storedCodePageNumber() == 1251;
+    const std::string decomposed = cyrillic ? "\u0438\u0306" : "e\u0301";
+    const std::string composed = cyrillic ? "\u0439" : "\u00e9";
+    const StoredTextReading taken = readForStorage("Caf" + decomposed + " " + composed);
+    EXPECT_EQ(taken.composed, "Caf" + composed + " " + composed);
     EXPECT_EQ(taken.refused, std::nullopt);
     EXPECT_EQ(taken.reason, "");
 

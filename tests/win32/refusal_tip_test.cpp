@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
+#include <imm.h>
 
 #include <optional>
 #include <string>
@@ -206,6 +207,30 @@ TEST_F(RefusalTip, SetTextAndReplaceSelectionMeetTheRule) {
                              reinterpret_cast<LPARAM>(std::wstring(90, L'x').c_str())),
               TRUE);
     EXPECT_EQ(test::textOf(edit), std::wstring(80, L'x')) << "the limit holds";
+}
+
+// What an input method commits: Wine's edit puts the result string in itself, past WM_CHAR.
+// Committed here through the system's own input method context.
+TEST_F(RefusalTip, InputMethodResultsMeetTheRule) {
+    const HWND edit = form->edtProgram.handle;
+    const auto commit = [&](const std::wstring& text) {
+        const HIMC context = ::ImmGetContext(edit);
+        ASSERT_NE(context, nullptr);
+        ::ImmSetOpenStatus(context, TRUE);
+        ::ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(text.c_str()),
+                                   static_cast<DWORD>(text.size() * sizeof(wchar_t)), nullptr, 0);
+        ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        ::ImmReleaseContext(edit, context);
+    };
+    commit(L"ab");
+    ASSERT_EQ(test::textOf(edit), L"ab") << "this system's input method commits nothing";
+    commit(L"c\u4E2D");
+    EXPECT_EQ(test::textOf(edit), L"ab");
+    const std::optional<ShownTip> tip = shownTip(edit);
+    ASSERT_TRUE(tip);
+    EXPECT_EQ(tip->text, L"A run program cannot hold the character \"\u4E2D\" (U+4E2D).");
+    commit(L"e\u0301");
+    EXPECT_EQ(test::textOf(edit), L"ab\u00E9");
 }
 
 // "abcde", two to the left, a refused character, "x", Undo: only the "x" goes.
