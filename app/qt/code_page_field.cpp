@@ -24,10 +24,6 @@
 namespace xolrc {
 namespace {
 
-QString qtString(const std::string& utf8) {
-    return qtText(utf8);
-}
-
 // The start of the character (a code point, a surrogate pair counted whole) before position.
 int precedingCharacterStart(const QString& text, int position) {
     if (position <= 0) {
@@ -113,7 +109,7 @@ void CodePageField::apply(int start, int end, const FieldInput& input) {
     // As one edit: QLineEdit's own insert over the selection keeps the undo history a step
     // at a time and tells assistive technology exactly what went in.
     setSelection(start, end - start);
-    insert(qtString(input.insert));
+    insert(qtText(input.insert));
 }
 
 bool CodePageField::enterText(int start, int end, const QString& incoming, TextEntry entry) {
@@ -139,6 +135,18 @@ void CodePageField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     if (!insertsText(*event)) {
+        // Any other key the field takes puts the tip away; a modifier alone does not.
+        switch (event->key()) {
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+                break;
+            default:
+                tip_->hideHint();
+                break;
+        }
         QLineEdit::keyPressEvent(event);
         return;
     }
@@ -149,7 +157,7 @@ void CodePageField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     tip_->hideHint();
-    if (input.replacesPreceding || qtString(input.insert) != event->text()) {
+    if (input.replacesPreceding || qtText(input.insert) != event->text()) {
         const int start = hasSelectedText() ? selectionStart() : cursorPosition();
         apply(start, hasSelectedText() ? selectionEnd() : start, input);
         event->accept();
@@ -176,7 +184,7 @@ void CodePageField::inputMethodEvent(QInputMethodEvent* event) {
                 : event->replacementStart();
         const int replaceLength =
             input.replacesPreceding ? -replaceStart : event->replacementLength();
-        checked.setCommitString(qtString(input.insert), replaceStart, replaceLength);
+        checked.setCommitString(qtText(input.insert), replaceStart, replaceLength);
     }
     QLineEdit::inputMethodEvent(&checked);
     event->accept();
@@ -207,11 +215,11 @@ void CodePageField::dropEvent(QDropEvent* event) {
         return;
     }
     tip_->hideHint();
-    if (input.replacesPreceding || qtString(input.insert) != event->mimeData()->text()) {
+    if (input.replacesPreceding || qtText(input.insert) != event->mimeData()->text()) {
         // What goes in is the rule's text; QLineEdit still does the drop itself, a move out of
         // its own selection included.
         QMimeData checkedData;
-        checkedData.setText(qtString(input.insert));
+        checkedData.setText(qtText(input.insert));
         if (input.replacesPreceding) {
             setSelection(precedingCharacterStart(text(), at),
                          at - precedingCharacterStart(text(), at));

@@ -273,6 +273,15 @@ bool handled(HWND edit, Field& field, UINT message, WPARAM wParam, LPARAM lParam
             field.tip.hide();
             result = 0;
             return true;
+        case WM_KEYDOWN:
+            // Any key the edit takes puts the tip away; a modifier or an input method's key
+            // alone does not.
+            if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_MENU &&
+                wParam != VK_LWIN && wParam != VK_RWIN && wParam != VK_CAPITAL &&
+                wParam != VK_PROCESSKEY) {
+                field.tip.hide();
+            }
+            return false;
         case WM_KILLFOCUS:
         case WM_LBUTTONDOWN:
         case WM_RBUTTONDOWN:
