@@ -171,9 +171,13 @@ TEST_F(RefusalTips, TheLimitStaysSilent) {
     const HWND program = form().edtProgram;
     ASSERT_TRUE(tool().focusBecomes(program));
     typeText(std::wstring(41, L'x'));
-    // Home after the letters: once the caret has moved, the last letter has been handled.
+    // Home after the letters: once the caret is back at the start of a full field, Home and
+    // every letter before it have been handled. The caret alone tells nothing: in the empty
+    // field it is at the start before any letter has come.
     pressKey(VK_HOME);
-    ASSERT_TRUE(waitUntil([&] { return selectionOf(program) == std::pair(0, 0); }));
+    ASSERT_TRUE(waitUntil([&] {
+        return textOf(program).size() >= 40 && selectionOf(program) == std::pair(0, 0);
+    })) << shown(textOf(program));
     EXPECT_EQ(textOf(program), std::wstring(40, L'x'));
     EXPECT_EQ(shownTip(tool().processId()), nullptr);
 }
