@@ -61,6 +61,9 @@ constexpr const char* kShowDescription =
     "placeholder that still holds all its letters is printed as it is, with a note\n"
     "on stderr that the run which wrote FILE may have been stopped.";
 
+// The hidden positional that takes what follows "--" where no command has been named.
+constexpr const char* kStrayArguments = "stray";
+
 // One line for stderr; what comes from outside (file names, arguments) is escaped.
 std::string errorLine(const std::string& message) {
     return std::string(kToolName) + ": " + escapedForTerminal(message) + "\n";
@@ -81,6 +84,37 @@ public:
         CLI::detail::format_help(line, sub->get_display_name(true),
                                  description.substr(0, description.find('\n')), get_column_width());
         return line.str();
+    }
+
+    // The positional that catches stray arguments is no part of the syntax: the usage
+    // line and the list of positionals leave it out.
+    std::string make_positionals(const CLI::App* app) const override {
+        const std::vector<const CLI::Option*> positionals = documentedPositionals(app);
+        return positionals.empty() ? std::string()
+                                   : make_group(get_label("Positionals"), true, positionals);
+    }
+
+    std::string make_usage(const CLI::App* app, std::string name) const override {
+        std::string usage = get_label("Usage") + ":" + (name.empty() ? "" : " ") + name;
+        if (!app->get_options([](const CLI::Option* option) { return option->nonpositional(); })
+                 .empty()) {
+            usage += " [" + get_label("OPTIONS") + "]";
+        }
+        for (const CLI::Option* positional : documentedPositionals(app)) {
+            usage += " " + make_option_usage(positional);
+        }
+        if (!app->get_subcommands({}).empty()) {
+            usage += app->get_require_subcommand_min() == 0 ? " [" + get_label("SUBCOMMAND") + "]"
+                                                            : " " + get_label("SUBCOMMAND");
+        }
+        return usage + "\n";
+    }
+
+private:
+    static std::vector<const CLI::Option*> documentedPositionals(const CLI::App* app) {
+        return app->get_options([](const CLI::Option* option) {
+            return option->get_positional() && option->get_name() != kStrayArguments;
+        });
     }
 };
 
@@ -218,13 +252,23 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
     CLI::App* show = app.add_subcommand("show", kShowDescription);
     show->add_option("FILE", showFile, "The run program to read")->required()->type_name("");
 
+    // After "--" nothing is an option or a command: what follows it where no command has
+    // been named lands here and is refused, as any stray argument is.
+    std::vector<std::string> strayArguments;
+    app.add_option(kStrayArguments, strayArguments);
+
     const std::vector<std::string> arguments = withEmptyValuesSpelledOut(argc, argv);
     std::vector<const char*> argumentPointers;
+    argumentPointers.reserve(arguments.size());
     for (const std::string& argument : arguments) {
         argumentPointers.push_back(argument.c_str());
     }
     try {
         app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
+        if (!strayArguments.empty()) {
+            // CLI11 lists extras from the back, as it collects them.
+            throw CLI::ExtrasError({strayArguments.rbegin(), strayArguments.rend()});
+        }
     } catch (const CLI::ParseError& error) {
         app.exit(error, out, err);
         return error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess

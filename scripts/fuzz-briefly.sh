@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Runs every libFuzzer target of a fuzz build at the same time for SECONDS, each in as
-# many processes as the machine's cores allow (sharing one corpus per target), starting
-# from the checked-in seeds (copied, so the run never writes into the tree). Prints each
+# Open-ended fuzzing: runs every libFuzzer target of a fuzz build at the same time for
+# SECONDS, each in as many processes as the machine's cores allow (sharing one corpus per
+# target), starting from the checked-in seeds and regression inputs (copied, so the run
+# never writes into the tree). What it finds depends on the machine; the test command's
+# fixed run is scripts/fuzz-gate.sh. Prints each
 # target's inputs and inputs per second and the total; fails on a crash or a broken
 # invariant, and says so when the total stays under the goal of 1,000,000 inputs.
 # Usage: scripts/fuzz-briefly.sh BUILD_DIR [SECONDS]
@@ -30,8 +32,9 @@ echo "fuzzing ${#targets[@]} targets for ${seconds}s, $workers processes each"
 for target in "${targets[@]}"; do
   name=$(basename "$target")
   mkdir -p "$work/$name/corpus" "$work/$name/crashes"
-  seeds=fuzz/corpus/${name#fuzz_}
-  [ -d "$seeds" ] && cp -r "$seeds/." "$work/$name/corpus/"
+  for seeds in fuzz/corpus/${name#fuzz_} fuzz/regressions/${name#fuzz_}; do
+    if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/$name/corpus/"; fi
+  done
   for worker in $(seq 1 "$workers"); do
     "$target" -max_total_time="$seconds" -print_final_stats=1 -seed="$worker" \
       -artifact_prefix="$work/$name/crashes/" "$work/$name/corpus" \

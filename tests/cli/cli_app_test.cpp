@@ -1,6 +1,7 @@
 // xolrc-cli's commands run in-process: create, show, their refusals and file errors.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -539,6 +540,37 @@ TEST(CommandLine, MissingOrUnknownCommandIsAUsageError) {
         EXPECT_NE(run.err, "");
     }
     EXPECT_NE(runTool({}).err.find("Usage"), std::string::npos);  // the help, on stderr
+}
+
+// After "--" nothing is an option or a command name: a command named there is a stray
+// argument, and what stands after a command's "--" is one of its operands.
+TEST(CommandLine, DoubleDashEndsTheOptions) {
+    const TempDir folder;
+    const std::string output = utf8Path(folder.path() / "out.RUN");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+    } refused[] = {
+        {"CommandAfterDoubleDash", {"--", "create", "-o", output}},
+        {"OptionsAfterDoubleDash", {"create", "--", "-o", output}},
+        {"OptionAfterOperands", {"create", "-o", output, "--", "-p", "x"}},
+        {"SecondCommandAfterDoubleDash", {"show", "--", "create", "-o", output}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.RUN"));
+    }
+
+    ASSERT_EQ(runTool({"create", "-p", "notepad.exe", "-o", output}).exitCode, 0);
+    const CliRun shown = runTool({"show", "--", output});
+    EXPECT_EQ(shown.exitCode, 0);
+    EXPECT_EQ(shown.out, "program: notepad.exe\ncmdline: \n");
+    // The usage line stays the documented one.
+    EXPECT_NE(runTool({"--help"}).out.find("Usage: xolrc-cli [OPTIONS] [SUBCOMMAND]\n"),
+              std::string::npos);
 }
 
 }  // namespace

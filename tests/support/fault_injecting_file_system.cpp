@@ -73,6 +73,9 @@ public:
         return inner_->write(bytes.first(bytes.size() / 2));
     }
 
+    // Known from the open, as in the real layers, so no call of its own that could fail.
+    FileIdentity identity() const override { return inner_->identity(); }
+
     bool close() override {
         if (!open_) {
             return true;  // a second close does nothing, as the interface says
