@@ -2,8 +2,9 @@
 // page both ways, and the two ways the CLI shows text on a terminal.
 //
 // Input: the whole input is taken once as UTF-8 text and once as stored bytes.
-// Invariants: text that is stored gives one byte per character, none of them a control,
-// and reads back as itself; every stored byte that stands for a character is stored again
+// Invariants: text that is stored gives one byte per character of its composed form (a base
+// letter and its combining marks composed), none of them a control, and reads back as that
+// composed form; every stored byte that stands for a character is stored again
 // as itself; what is shown holds no terminal control, and text without controls is shown
 // as it is.
 #include <cstdint>
@@ -37,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool storable = true;
     try {
         const std::string bytes = xolrc::storedTextFromUtf8(input);
-        check(bytes.size() == codePointCount(input), "one byte per character");
+        const std::string composed = xolrc::readForStorage(input).composed;
+        check(bytes.size() == codePointCount(composed), "one byte per composed character");
+        check(bytes.size() <= codePointCount(input), "composing never adds a character");
         std::string readBack;
         for (const char byte : bytes) {
             const std::optional<char32_t> character =
@@ -46,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a stored byte is a character and no control");
             xolrc::appendUtf8(readBack, *character);
         }
-        check(readBack == input, "stored text reads back as itself");
+        check(readBack == composed, "stored text reads back as its composed form");
         check(xolrc::canBeStored(input), "canBeStored agrees");
     } catch (const xolrc::TextConversionError&) {
         storable = false;  // invalid UTF-8, a control, or a character without a byte
