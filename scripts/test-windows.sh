@@ -1,18 +1,24 @@
 #!/usr/bin/env bash
-# Builds the 32-bit Windows build (MinGW-w64, preset windows-i686) and runs its whole suite
-# under Wine on a virtual X server: the core, app and CLI tests, the Win32 file layer, the
-# window driven from another process, the executables' imports and resources, and the
-# run programs of the Linux and the Windows CLI compared byte for byte. It runs in a 32-bit
-# Windows and in a 64-bit one, where the tool runs under WoW64 (each a Wine prefix of its
-# own, made afresh once per run), as Windows 10; the tests that the Windows version can change
-# (the window's start, screen and DPI, the save flow, the CLI) run once more as Windows XP and
-# as Windows 7 in each. Installs what is missing on Debian 12 first (as root, or with sudo).
-# Non-interactive.
+# Builds the 32-bit Windows build (MinGW-w64, preset windows-i686) and runs its suites under
+# Wine on a virtual X server: the core, app and CLI tests, the Win32 file layer, the window
+# driven from another process, the executables' imports and resources, and the run programs
+# of the Linux and the Windows CLI compared byte for byte. Installs what is missing on
+# Debian 12 first (as root, or with sudo). Non-interactive.
+# Where and as what they run, each prefix made afresh once per run:
+#   - a 32-bit Windows: the whole suite as Windows 10, and the tests the Windows version can
+#     change (the window's start, screen and DPI, the save flow, the CLI) as XP and as 7;
+#   - a 64-bit Windows, where the tool runs under WoW64: the tests WoW64 can change (the CLI,
+#     the file layer, the window worked from another process, the save dialog, where a file
+#     in the system folder lands) as Windows 10, and the version tests as Windows 7.
+#   The rest (the core's and the window's own logic, the text conversions, the resources, the
+#   screen and locale copies) runs the same 32-bit code on the same Wine either way.
 # Usage: scripts/test-windows.sh [path/to/linux/xolrc-cli] [--arch win32|win64|both]
-#                                [--versions "winxp win7"] [-j N] [--screenshot]
+#                                [--versions LIST] [--full] [-j N] [--screenshot]
 #   Without a Linux CLI, build/linux/cli/xolrc-cli is used, or one is built in build/h-linux.
 #   --arch: the prefixes to run in (both by default).
-#   --versions: the Windows versions besides Windows 10 to run the version tests as ("" none).
+#   --versions: the Windows versions besides Windows 10 to run the version tests as, in each
+#     prefix ("winxp win7", or "" for none); winxp is XP x64 in the 64-bit prefix.
+#   --full: the whole suite in each prefix and as each version.
 #   -j: tests at once (the machine's cores by default).
 #   --screenshot also writes docs/screenshot-wine.png, docs/screenshot-wine-refusal.png (a
 #   refused letter's tip) and docs/screenshot-wine-144dpi.png (the window at 144 dpi), all
@@ -21,15 +27,18 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 
-usage="usage: $0 [path/to/linux/xolrc-cli] [--arch win32|win64|both] [--versions LIST] [-j N] [--screenshot]"
+usage="usage: $0 [path/to/linux/xolrc-cli] [--arch win32|win64|both] [--versions LIST] [--full] [-j N] [--screenshot]"
 linux_cli=""
 screenshot=false
+full=false
 arches=(win32 win64)
-versions=(winxp win7)
+win32_versions=(winxp win7)
+win64_versions=(win7)
 jobs=$(nproc)
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --screenshot) screenshot=true ;;
+    --full) full=true ;;
     --arch)
       [ "$#" -ge 2 ] || { echo "$usage" >&2; exit 64; }
       case "$2" in
@@ -41,7 +50,8 @@ while [ "$#" -gt 0 ]; do
       ;;
     --versions)
       [ "$#" -ge 2 ] || { echo "$usage" >&2; exit 64; }
-      read -r -a versions <<<"$2"
+      read -r -a win32_versions <<<"$2"
+      win64_versions=("${win32_versions[@]}")
       shift
       ;;
     -j)
@@ -59,12 +69,16 @@ if $screenshot && [[ " ${arches[*]} " != *" win32 "* ]]; then
   exit 64
 fi
 
-# The tests the Windows version can change: the window's start (it looks its DPI functions
-# up at run time), its screen and DPI, the save flow, the CLI, and the check that Wine
-# reports the version asked.
-version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|win32\.driver\.(Window|MaximisedStart|MinimisedStart|SaveFlow)\.|win32\.screen\.|win32\.Win32Form(Screen)?\.|win32\.SaveDialog\.)'
 # The Windows version the whole suite runs as.
 suite_version=win10
+# The tests the Windows version can change: the window's start (it looks its DPI functions
+# up at run time), its DPI on a 144-dpi screen and on each monitor, the save flow, the CLI,
+# and the check that Wine reports the version asked.
+version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|win32\.driver\.(Window|MaximisedStart|MinimisedStart|SaveFlow)\.|win32\.screen\.ScreenAt144Dpi$|win32\.Win32Form(Screen)?\.|win32\.SaveDialog\.)'
+# The tests WoW64 can change: the CLI and the file layer (file system redirection), the
+# window worked from another process (through a 64-bit desktop and taskbar), the save dialog,
+# the run programs against the Linux CLI's, and the check that the prefix is 64-bit.
+wow64_tests='^(cli\.|win32\.(WineSetting\.|Win32FileLayer\.|Holders/|NotFound/|driver\.|SaveDialog|Win32Form\.|cli_))'
 
 build=build/windows-i686
 step() { printf '\n==== %s ====\n' "$*"; }
@@ -159,17 +173,61 @@ for arch in "${arches[@]}"; do
   XOLRC_WINDOWS_VERSION=$suite_version "$wine_run" cmd.exe /c exit 0
   timings+=("$arch prefix: $(($(date +%s) - from))s")
 
-  step "The suite in the $arch prefix as $suite_version"
-  run_tests "$arch" "$suite_version"
+  if $full || [ "$arch" = win32 ]; then
+    step "The suite in the $arch prefix as $suite_version"
+    run_tests "$arch" "$suite_version"
+  else
+    step "The tests WoW64 can change in the $arch prefix as $suite_version"
+    run_tests "$arch" "$suite_version" -R "$wow64_tests"
+  fi
+  if [ "$arch" = win32 ]; then
+    versions=("${win32_versions[@]}")
+  else
+    versions=("${win64_versions[@]}")
+  fi
   for version in "${versions[@]}"; do
-    step "The version tests in the $arch prefix as $version"
-    run_tests "$arch" "$version" -R "$version_tests"
+    if $full; then
+      step "The suite in the $arch prefix as $version"
+      run_tests "$arch" "$version"
+    else
+      step "The tests the version can change in the $arch prefix as $version"
+      run_tests "$arch" "$version" -R "$version_tests"
+    fi
   done
 
   # Its desktop goes before the next arch's comes: the window tests type into the front window.
   stop_wine "$arch"
 done
 unset XOLRC_WINEARCH
+
+# --- The installer in the other Windows ---------------------------------------------------------
+# The Linux build's tests labelled "installer" (on scripts/release's dist/) make prefixes of
+# their own and take the kind from WINEARCH and the version from XOLRC_WINDOWS_VERSION; the
+# Linux stage runs them in a 32-bit Windows 10, and here they run in the other combinations.
+linux_tree=$(dirname "$(dirname "$linux_cli")")
+installer_tests=0
+if [ -f "$linux_tree/CTestTestfile.cmake" ]; then
+  installer_tests=$(ctest --test-dir "$linux_tree" -N -L installer 2>/dev/null |
+    sed -n 's/^Total Tests: //p') || installer_tests=0
+fi
+if [ "${installer_tests:-0}" -gt 0 ]; then
+  for arch in "${arches[@]}"; do
+    if [ "$arch" = win32 ]; then
+      versions=("${win32_versions[@]}")
+    else
+      versions=("$suite_version" "${win64_versions[@]}")
+    fi
+    for version in "${versions[@]}"; do
+      step "The installer's tests in a $arch prefix as $version"
+      from=$(date +%s)
+      WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
+        ctest --test-dir "$linux_tree" -L installer -j "$jobs" --output-on-failure
+      timings+=("installer $arch $version: $(($(date +%s) - from))s")
+    done
+  done
+else
+  step "No installer tests (label installer) in $linux_tree: the installer runs in the Linux stage only"
+fi
 suite_seconds=$(($(date +%s) - suite_started))
 
 # Shows the window through the pose program and takes what it reports from the screen.

@@ -22,7 +22,17 @@ prefix=$(XOLRC_WINEPREFIX=$name "$wine_run" --prefix)
 # its registry into the new one: it ends first.
 if [ -d "$prefix" ]; then WINEPREFIX=$prefix wineserver -k 2>/dev/null || true; fi
 rm -rf "$prefix"
-cp -a "$base" "$prefix"
+# The tests running in the build's prefix meanwhile make and remove files of their own (their
+# temporary folders): one that is gone before cp reaches it is no part of the prefix, and
+# cp's complaint about it alone is no failure. What of theirs was copied goes.
+errors=$(mktemp)
+trap 'rm -f "$errors"' EXIT
+if ! LC_ALL=C cp -a "$base" "$prefix" 2>"$errors" &&
+  grep -v 'No such file or directory$' "$errors" | grep -q .; then
+  cat "$errors" >&2
+  exit 1
+fi
+rm -rf "$prefix"/drive_c/users/*/Temp/*
 if [ "$without_ms_sans_serif" = --without-ms-sans-serif ]; then
   rm -f "$prefix"/drive_c/windows/Fonts/sserif*.fon "$prefix"/drive_c/windows/Fonts/ms_sans_serif.ttf
 fi
