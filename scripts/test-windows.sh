@@ -55,7 +55,7 @@ while [ "$#" -gt 0 ]; do
       shift
       ;;
     -j)
-      [ "$#" -ge 2 ] && [[ "$2" =~ ^[1-9][0-9]*$ ]] || { echo "$usage" >&2; exit 64; }
+      if [ "$#" -lt 2 ] || [[ ! "$2" =~ ^[1-9][0-9]*$ ]]; then echo "$usage" >&2; exit 64; fi
       jobs=$2
       shift
       ;;
@@ -261,4 +261,5 @@ if $screenshot; then
 fi
 
 size=$(stat -c %s "$build/app/win32/XOLRC.exe")
-step "Windows suite passed: XOLRC.exe $size bytes; $(IFS=,; echo "${timings[*]}" | sed 's/,/, /g'); suite ${suite_seconds}s, all $(($(date +%s) - started))s"
+summary=$(printf '%s, ' "${timings[@]}")
+step "Windows suite passed: XOLRC.exe $size bytes; ${summary%, }; suite ${suite_seconds}s, all $(($(date +%s) - started))s"

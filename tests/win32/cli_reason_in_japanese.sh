@@ -4,6 +4,8 @@
 # in English. Run with the Japanese locale (LC_ALL=ja_JP.UTF-8, from which Wine takes the
 # language); a reason in another language fails the test rather than pass it.
 # Usage: cli_reason_in_japanese.sh <wine runner> <xolrc-cli.exe>
+# The backslash in single quotes is meant literally:
+# shellcheck disable=SC1003
 set -u
 wine_run=$1
 windows_cli=$2
