@@ -13,13 +13,14 @@
 #   The rest (the core's and the window's own logic, the text conversions, the resources, the
 #   screen and locale copies) runs the same 32-bit code on the same Wine either way.
 # Usage: scripts/test-windows.sh [path/to/linux/xolrc-cli] [--arch win32|win64|both]
-#                                [--versions LIST] [--full] [-j N] [--screenshot]
+#                                [--versions LIST] [--full] [-j N] [-R REGEX] [--screenshot]
 #   Without a Linux CLI, build/linux/cli/xolrc-cli is used, or one is built in build/h-linux.
 #   --arch: the prefixes to run in (both by default).
 #   --versions: the Windows versions besides Windows 10 to run the version tests as, in each
 #     prefix ("winxp win7", or "" for none); winxp is XP x64 in the 64-bit prefix.
 #   --full: the whole suite in each prefix and as each version.
 #   -j: tests at once (the machine's cores by default).
+#   -R REGEX: only the tests whose names match, in each prefix and version the plan runs.
 #   --screenshot also writes docs/screenshot-wine.png, docs/screenshot-wine-refusal.png (a
 #   refused letter's tip) and docs/screenshot-wine-144dpi.png (the window at 144 dpi), all
 #   from the 32-bit prefix.
@@ -27,7 +28,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 
-usage="usage: $0 [path/to/linux/xolrc-cli] [--arch win32|win64|both] [--versions LIST] [--full] [-j N] [--screenshot]"
+usage="usage: $0 [path/to/linux/xolrc-cli] [--arch win32|win64|both] [--versions LIST] [--full] [-j N] [-R REGEX] [--screenshot]"
 linux_cli=""
 screenshot=false
 full=false
@@ -35,6 +36,7 @@ arches=(win32 win64)
 win32_versions=(winxp win7)
 win64_versions=(win7)
 jobs=$(nproc)
+filter=""
 while [ "$#" -gt 0 ]; do
   case "$1" in
     --screenshot) screenshot=true ;;
@@ -52,6 +54,11 @@ while [ "$#" -gt 0 ]; do
       [ "$#" -ge 2 ] || { echo "$usage" >&2; exit 64; }
       read -r -a win32_versions <<<"$2"
       win64_versions=("${win32_versions[@]}")
+      shift
+      ;;
+    -R)
+      [ "$#" -ge 2 ] || { echo "$usage" >&2; exit 64; }
+      filter=$2
       shift
       ;;
     -j)
@@ -73,12 +80,14 @@ fi
 suite_version=win10
 # The tests the Windows version can change: the window's start (it looks its DPI functions
 # up at run time), its DPI on a 144-dpi screen and on each monitor, the save flow, the CLI,
-# and the check that Wine reports the version asked.
-version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|win32\.driver\.(Window|MaximisedStart|MinimisedStart|SaveFlow)\.|win32\.screen\.ScreenAt144Dpi$|win32\.Win32Form(Screen)?\.|win32\.SaveDialog\.)'
+# the check that Wine reports the version asked, and the installer's silent install, upgrade
+# and uninstall and its wizard run to the end.
+version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|win32\.driver\.(Window|MaximisedStart|MinimisedStart|SaveFlow)\.|win32\.screen\.ScreenAt144Dpi$|win32\.Win32Form(Screen)?\.|win32\.SaveDialog\.|installer\.(silent_upgrade|uninstall_leaves_the_prefix_as_it_was|wizard_upgrade_starts_the_tool)$)'
 # The tests WoW64 can change: the CLI and the file layer (file system redirection), the
 # window worked from another process (through a 64-bit desktop and taskbar), the save dialog,
-# the run programs against the Linux CLI's, and the check that the prefix is 64-bit.
-wow64_tests='^(cli\.|win32\.(WineSetting\.|Win32FileLayer\.|Holders/|NotFound/|driver\.|SaveDialog|Win32Form\.|cli_))'
+# the run programs against the Linux CLI's, the check that the prefix is 64-bit, and the
+# installer's whole life cycle (Program Files (x86), the 32-bit registry view, the shortcut).
+wow64_tests='^(cli\.|installer\.|win32\.(WineSetting\.|Win32FileLayer\.|Holders/|NotFound/|driver\.|SaveDialog|Win32Form\.|cli_))'
 
 build=build/windows-i686
 step() { printf '\n==== %s ====\n' "$*"; }
@@ -156,7 +165,10 @@ run_tests() {
   shift 2
   local from
   from=$(date +%s)
-  XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version ctest --preset windows-i686 -j "$jobs" "$@"
+  # The installer's tests make prefixes of their own, of WINEARCH's kind.
+  # A filter of the caller's comes last, and ctest takes the last -R.
+  WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
+    ctest --preset windows-i686 -j "$jobs" "$@" ${filter:+-R "$filter"}
   timings+=("$arch $version: $(($(date +%s) - from))s")
 }
 
@@ -200,34 +212,6 @@ for arch in "${arches[@]}"; do
 done
 unset XOLRC_WINEARCH
 
-# --- The installer in the other Windows ---------------------------------------------------------
-# The Linux build's tests labelled "installer" (on scripts/release's dist/) make prefixes of
-# their own and take the kind from WINEARCH and the version from XOLRC_WINDOWS_VERSION; the
-# Linux stage runs them in a 32-bit Windows 10, and here they run in the other combinations.
-linux_tree=$(dirname "$(dirname "$linux_cli")")
-installer_tests=0
-if [ -f "$linux_tree/CTestTestfile.cmake" ]; then
-  installer_tests=$(ctest --test-dir "$linux_tree" -N -L installer 2>/dev/null |
-    sed -n 's/^Total Tests: //p') || installer_tests=0
-fi
-if [ "${installer_tests:-0}" -gt 0 ]; then
-  for arch in "${arches[@]}"; do
-    if [ "$arch" = win32 ]; then
-      versions=("${win32_versions[@]}")
-    else
-      versions=("$suite_version" "${win64_versions[@]}")
-    fi
-    for version in "${versions[@]}"; do
-      step "The installer's tests in a $arch prefix as $version"
-      from=$(date +%s)
-      WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
-        ctest --test-dir "$linux_tree" -L installer -j "$jobs" --output-on-failure
-      timings+=("installer $arch $version: $(($(date +%s) - from))s")
-    done
-  done
-else
-  step "No installer tests (label installer) in $linux_tree: the installer runs in the Linux stage only"
-fi
 suite_seconds=$(($(date +%s) - suite_started))
 
 # Shows the window through the pose program and takes what it reports from the screen.

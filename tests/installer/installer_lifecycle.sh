@@ -6,7 +6,8 @@
 # one shortcut, or with the prefix as it was.
 #
 # The prefix's architecture is WINEARCH's, else that of the prefix WINEPREFIX names, else
-# win32. Paths are checked where Windows reports them: the Program Files folder of 32-bit
+# win32; the Windows version is XOLRC_WINDOWS_VERSION's (winecfg -v), else Wine's default.
+# Paths are checked where Windows reports them: the Program Files folder of 32-bit
 # programs ("Program Files (x86)" on 64-bit Windows) and the 32-bit view of the registry.
 # Usage: installer_lifecycle.sh SCENARIO SETUP VERSION OLD_SETUP OLD_VERSION WIZARD_DRIVER
 # Exit code 77: the scenario needs an X display and there is none.
@@ -21,6 +22,8 @@ driver=$(realpath "$6")
 case $scenario in
   wizard_* | *_while_the_tool_runs_*) if [ -z "${DISPLAY:-}" ]; then
     echo "installer_lifecycle: $scenario works the wizard and needs an X display"
+    # In the test command a missing display is a failure, not a skip.
+    [ -n "${XOLRC_REQUIRE_EVERY_TEST:-}" ] && exit 1
     exit 77
   fi ;;
   *) unset DISPLAY WAYLAND_DISPLAY ;;  # nothing is shown in a silent run
@@ -48,6 +51,12 @@ settle() { timeout 120 wineserver -w || fail "Wine processes still running after
 unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
 wineboot -i >/dev/null 2>&1
+if [ -n "${XOLRC_WINDOWS_VERSION:-}" ]; then
+  windows_version=$XOLRC_WINDOWS_VERSION
+  # A 64-bit Wine offers XP only as XP x64.
+  [ "$WINEARCH" = win64 ] && [ "$windows_version" = winxp ] && windows_version=winxp64
+  wine winecfg -v "$windows_version" >/dev/null 2>&1 || fail "winecfg -v $windows_version failed"
+fi
 # No window manager: unmanaged windows close at once instead of after a wait.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
 settle
