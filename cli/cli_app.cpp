@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "exit_codes.h"
+#include "messages.h"
 #include "run_generator.h"
 #include "run_program_reader.h"
 #include "stored_text.h"
@@ -38,7 +39,9 @@ constexpr const char* kToolFooter =
     "  2   a file cannot be created, opened, read or written\n"
     "  64  bad options, or a text a run program cannot hold\n"
     "  70  internal error\n"
-    "  74  what was printed could not be written to standard output";
+    "  74  what was printed could not be written to standard output\n"
+    "Messages print names and arguments escaped as show prints texts, and shorten\n"
+    "one over 200 bytes to its start and end.";
 
 // The first line of each command's description is its summary in the list of commands.
 constexpr const char* kCreateDescription =
@@ -56,23 +59,15 @@ constexpr const char* kShowDescription =
     "The texts stored in the run program FILE, as UTF-8, on two lines:\n"
     "  program: <program name>\n"
     "  cmdline: <command line>\n"
-    "Trailing fill spaces are removed; control characters are shown as \\xHH.\n"
+    "Trailing fill spaces are removed. A backslash is shown as \\\\; a stored byte that\n"
+    "is a control character, a direction mark, U+FEFF, a combining mark with nothing\n"
+    "before it or no character at all is shown as \\xHH.\n"
     "A file that is not a run program of the built-in template is refused. A\n"
     "placeholder that still holds all its letters is printed as it is, with a note\n"
     "on stderr that the run which wrote FILE may have been stopped.";
 
 // The hidden positional that takes what follows "--" where no command has been named.
 constexpr const char* kStrayArguments = "stray";
-
-// One line for stderr; what comes from outside (file names, arguments) is escaped.
-std::string errorLine(const std::string& message) {
-    return std::string(kToolName) + ": " + escapedForTerminal(message) + "\n";
-}
-
-// The file error's text with the system's reason after it, when there is one.
-std::string fileErrorText(const std::string& message, const std::string& systemReason) {
-    return systemReason.empty() ? message : message + ": " + systemReason;
-}
 
 // Lists each command by the first line of its description, so that the list keeps to
 // the help's width; a command's own help shows the whole description.
@@ -147,47 +142,48 @@ struct CreateRequest {
 // The option's text as a run program stores it, or nullopt after telling err why a run
 // program cannot hold it. Refusing beats cutting a text silently.
 std::optional<std::string> runProgramText(const char* optionName, const std::string& utf8,
-                                          std::size_t width, std::ostream& err) {
+                                          std::size_t width, const Messages& messages) {
     std::string bytes;
     try {
         bytes = storedTextFromUtf8(utf8);
     } catch (const TextConversionError& error) {
-        err << errorLine(std::string(optionName) + ": " + error.what());
+        messages.error(std::string(optionName) + ": " + error.what());
         return std::nullopt;
     }
     if (bytes.size() > width) {
-        err << errorLine(std::string(optionName) + " is " + std::to_string(bytes.size()) +
-                         " characters long; a run program holds at most " + std::to_string(width));
+        messages.error(std::string(optionName) + " is " + std::to_string(bytes.size()) +
+                       " characters long; a run program holds at most " + std::to_string(width));
         return std::nullopt;
     }
     return bytes;
 }
 
 int runCreate(const CreateRequest& request, std::span<const std::uint8_t> createTemplate,
-              FileSystem& fileSystem, std::ostream& err) {
+              FileSystem& fileSystem, const Messages& messages) {
     if (request.output.empty()) {
-        err << errorLine("--output: the file name is empty");
+        messages.error("--output: the file name is empty");
         return kExitUsage;
     }
     const std::optional<std::string> program =
-        runProgramText("--program", request.program, kProgramWidth, err);
+        runProgramText("--program", request.program, kProgramWidth, messages);
     if (!program) {
         return kExitUsage;
     }
     const std::optional<std::string> cmdLine =
-        runProgramText("--cmdline", request.cmdLine, kCmdLineWidth, err);
+        runProgramText("--cmdline", request.cmdLine, kCmdLineWidth, messages);
     if (!cmdLine) {
         return kExitUsage;
     }
     try {
         const Outcome outcome = createRunProgram(
             request.output, *program, *cmdLine, createTemplate,
-            [&err](const std::string& message) { err << message << '\n'
-                                                     << std::flush; },
+            [&messages](const std::string& message) {
+                messages.stream() << message << '\n' << std::flush;
+            },
             fileSystem);
         return outcome == Outcome::done ? kExitSuccess : kExitPlaceholderNotFound;
     } catch (const FileError& error) {
-        err << errorLine(fileErrorText(error.what(), error.systemReason()));
+        messages.error(withSystemReason(error.what(), error.systemReason()));
         return kExitFileError;
     }
 }
@@ -195,12 +191,12 @@ int runCreate(const CreateRequest& request, std::span<const std::uint8_t> create
 // A placeholder that still holds its letters: the texts are shown as they are, since a
 // user could have typed them, with a word on what a stopped run leaves.
 void noteUnfilledPlaceholders(const std::string& file, const ReadResult& result,
-                              std::ostream& err) {
+                              const Messages& messages) {
     const auto note = [&](const char* placeholder, std::size_t width, char letter) {
-        err << errorLine("note: the " + std::string(placeholder) + " placeholder of " + file +
-                         " still holds its " + std::to_string(width) + " letters \"" + letter +
-                         "\"; the run that wrote the file may have been stopped before it "
-                         "filled it in");
+        messages.error("note: the " + std::string(placeholder) + " placeholder of " + file +
+                       " still holds its " + std::to_string(width) + " letters \"" + letter +
+                       "\"; the run that wrote the file may have been stopped before it "
+                       "filled it in");
     };
     if (result.cmdLineUnfilled) {
         note("command-line", kCmdLineWidth, kCmdLineLetter);
@@ -210,25 +206,26 @@ void noteUnfilledPlaceholders(const std::string& file, const ReadResult& result,
     }
 }
 
-int runShow(const std::string& file, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
+int runShow(const std::string& file, FileSystem& fileSystem, std::ostream& out,
+            const Messages& messages) {
     const ReadResult result = readRunProgram(file, fileSystem);
     switch (result.status) {
         case ReadStatus::ok:
             out << "program: " << displayStoredText(result.storedProgram) << '\n'
                 << "cmdline: " << displayStoredText(result.storedCmdLine) << '\n';
-            noteUnfilledPlaceholders(file, result, err);
+            noteUnfilledPlaceholders(file, result, messages);
             return kExitSuccess;
         case ReadStatus::notARunProgram:
-            err << errorLine(result.problem);
+            messages.error(result.problem);
             return kExitNotARunProgram;
         case ReadStatus::cannotRead:
             break;
     }
-    err << errorLine(fileErrorText(result.problem, result.systemReason));
+    messages.error(withSystemReason(result.problem, result.systemReason));
     return kExitFileError;
 }
 
-int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+int parseAndRun(int argc, const char* const* argv, std::ostream& out, const Messages& messages,
                 std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem) {
     CLI::App app(kToolDescription, kToolName);
     app.formatter(std::make_shared<HelpFormatter>());
@@ -236,8 +233,9 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
                          "Print the version and exit");
     app.footer(kToolFooter);
     app.require_subcommand(0, 1);  // one command a run; a second name is a stray argument
-    app.failure_message([](const CLI::App*, const CLI::Error& error) {
-        return errorLine(error.what()) + "Run '" + kToolName + " --help' for more information.\n";
+    app.failure_message([&messages](const CLI::App*, const CLI::Error& error) {
+        return messages.line(error.what()) + "Run '" + kToolName +
+               " --help' for more information.\n";
     });
 
     CreateRequest request;
@@ -269,32 +267,32 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
             throw CLI::ExtrasError({strayArguments.rbegin(), strayArguments.rend()});
         }
     } catch (const CLI::ParseError& error) {
-        app.exit(error, out, err);
+        app.exit(error, out, messages.stream());
         return error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess
                                                                                   : kExitUsage;
     }
     if (create->parsed()) {
-        return runCreate(request, createTemplate, fileSystem, err);
+        return runCreate(request, createTemplate, fileSystem, messages);
     }
     if (show->parsed()) {
-        return runShow(showFile, fileSystem, out, err);
+        return runShow(showFile, fileSystem, out, messages);
     }
-    err << app.help();
+    messages.stream() << app.help();
     return kExitUsage;
 }
 
 // What was printed must have reached standard output: a command whose output is lost
 // has not done its work, whatever it returned.
-int withOutputDelivered(int exitCode, std::ostream& out, std::ostream& err) {
+int withOutputDelivered(int exitCode, std::ostream& out, const Messages& messages) {
     errno = 0;
     out.flush();
     if (out) {
         return exitCode;
     }
     const int error = errno;
-    err << errorLine(
-        fileErrorText("cannot write to standard output",
-                      error == 0 ? std::string() : std::generic_category().message(error)));
+    messages.error(
+        withSystemReason("cannot write to standard output",
+                         error == 0 ? std::string() : std::generic_category().message(error)));
     return kExitOutputError;
 }
 
@@ -302,13 +300,14 @@ int withOutputDelivered(int exitCode, std::ostream& out, std::ostream& err) {
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem) {
+    const Messages messages(err, std::vector<std::string>(argv, argv + argc));
     int exitCode = kExitInternalError;
     try {
-        exitCode = parseAndRun(argc, argv, out, err, createTemplate, fileSystem);
+        exitCode = parseAndRun(argc, argv, out, messages, createTemplate, fileSystem);
     } catch (const std::exception& error) {
-        err << errorLine(error.what());
+        messages.error(error.what());
     }
-    return withOutputDelivered(exitCode, out, err);
+    return withOutputDelivered(exitCode, out, messages);
 }
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

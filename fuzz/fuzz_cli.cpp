@@ -8,8 +8,9 @@
 //     which follow; they are created (in the option spelling bits 1-2 of the mode pick)
 //     and then shown.
 // Invariants: the exit code is one the help lists and never the internal error; nothing
-// printed holds a terminal control; a create that succeeds leaves a run program; a
-// refused create writes nothing; create then show gives the texts back; no file stays open.
+// printed holds a terminal control, a raw direction mark or BOM, a lone combining mark or a
+// bare backslash; a create that succeeds leaves a run program; a refused create writes
+// nothing; create then show gives the texts back, escapes read back; no file stays open.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -52,6 +53,10 @@ void checkPrinted(const CliRun& run) {
     check(listed.count(run.exitCode) == 1, "the exit code is a listed one, not an internal error");
     check(!xolrc::fuzz::holdsTerminalControls(run.out), "stdout holds no terminal control");
     check(!xolrc::fuzz::holdsTerminalControls(run.err), "stderr holds no terminal control");
+    check(!xolrc::fuzz::holdsMisleadingCharacters(run.out),
+          "stdout holds no raw direction mark, BOM, lone combining mark or bare backslash");
+    check(!xolrc::fuzz::holdsMisleadingCharacters(run.err),
+          "stderr holds no raw direction mark, BOM, lone combining mark or bare backslash");
 }
 
 std::string withoutTrailingSpaces(std::string text) {
@@ -128,8 +133,9 @@ void fuzzRoundTrip(std::uint8_t mode, xolrc::fuzz::InputReader& in,
     const CliRun show = runCli({"show", "out.RUN"}, disk);
     checkPrinted(show);
     check(show.exitCode == xolrc::cli::kExitSuccess, "a created run program can be shown");
-    check(show.out == "program: " + withoutTrailingSpaces(program) +
-                          "\ncmdline: " + withoutTrailingSpaces(cmdLine) + "\n",
+    check(xolrc::fuzz::unescaped(show.out) == "program: " + withoutTrailingSpaces(program) +
+                                                  "\ncmdline: " + withoutTrailingSpaces(cmdLine) +
+                                                  "\n",
           "create then show gives the texts back");
 }
 

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShowAfterCreate,
     ::testing::Values(RoundTripCase{"Empty", "", "", "program: \ncmdline: \n"},
                       RoundTripCase{"Ascii", "notepad.exe", "C:\\a b.txt",
-                                    "program: notepad.exe\ncmdline: C:\\a b.txt\n"},
+                                    "program: notepad.exe\ncmdline: C:\\\\a b.txt\n"},
                       RoundTripCase{"NonAscii", "é", "€ 5", "program: é\ncmdline: € 5\n"},
                       RoundTripCase{"LeadingSpacesKept", "  x", " -y",
                                     "program:   x\ncmdline:  -y\n"},
@@ -409,6 +409,52 @@ TEST(CommandLine, ControlCharactersInNamesAndArgumentsAreEscaped) {
         EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos) << run.err;
+    }
+}
+
+// A name holding a direction mark, a byte order mark or a lone combining mark is shown
+// escaped, so that the terminal shows it in its order and with every character visible.
+TEST(CommandLine, DirectionMarksAndLoneCombiningMarksInNamesAreEscaped) {
+    const TempDir folder;
+    const std::string start = utf8Path(folder.path() / "missing") + "/";
+    const std::string name = start + "\xE2\x80\xAEnur.exe\xEF\xBB\xBF\xCC\x81\\x0A";
+    const CliRun show = runTool({"show", name});
+    EXPECT_EQ(show.exitCode, 2);
+    EXPECT_EQ(show.err.rfind("xolrc-cli: Cannot open file " + start +
+                                 "\\xE2\\x80\\xAEnur.exe\\xEF\\xBB\\xBF\\xCC\\x81\\\\x0A: ",
+                             0),
+              0u)
+        << show.err;
+}
+
+// An argument of any length is echoed in a message at most 200 bytes long, its start and
+// end kept; the message stays one line.
+TEST(CommandLine, MessagesShortenLongArguments) {
+    const TempDir folder;
+    const std::string longName =
+        utf8Path(folder.path() / "missing") + "/" + std::string(5000, 'n') + ".RUN";
+    const std::string longOption = "--" + std::string(5000, 'o');
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string kept;  // the end of the argument, which the message keeps
+    } cases[] = {
+        {"FileName", {"create", "-o", longName}, 2, std::string(50, 'n') + ".RUN: "},
+        {"FileNameAfterEquals",
+         {"create", "--output=" + longName},
+         2,
+         std::string(50, 'n') + ".RUN: "},
+        {"UnknownOption", {"create", "-o", "x", longOption}, 64, std::string(50, 'o')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+        EXPECT_LT(firstLine.size(), 400u) << firstLine;
+        EXPECT_NE(firstLine.find("..."), std::string::npos) << firstLine;
+        EXPECT_NE(firstLine.find(c.kept), std::string::npos) << firstLine;
     }
 }
 
