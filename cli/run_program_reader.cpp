@@ -40,7 +40,7 @@ ReadResult readRunProgram(const std::string& utf8Path, FileSystem& fileSystem) {
     const std::string notARunProgram = utf8Path + " is not a run program (";
     const std::optional<std::uint64_t> length = opened.file->length();
     if (!length) {
-        return failure(ReadStatus::cannotRead, kStreamReadError);
+        return failure(ReadStatus::cannotRead, kStreamReadError, opened.file->lastProblem());
     }
     if (*length != layout::kTemplateSize) {
         return failure(ReadStatus::notARunProgram, notARunProgram + lengthProblem(*length) + ")");
@@ -48,7 +48,7 @@ ReadResult readRunProgram(const std::string& utf8Path, FileSystem& fileSystem) {
     std::array<std::uint8_t, layout::kTemplateSize> bytes{};
     const std::optional<std::size_t> count = readFully(*opened.file, bytes);
     if (!count) {
-        return failure(ReadStatus::cannotRead, kStreamReadError);
+        return failure(ReadStatus::cannotRead, kStreamReadError, opened.file->lastProblem());
     }
     if (*count != bytes.size()) {  // cut by another program since its length was read
         return failure(ReadStatus::notARunProgram, notARunProgram + lengthProblem(*count) + ")");

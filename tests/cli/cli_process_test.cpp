@@ -121,13 +121,33 @@ TEST(Process, FullStandardOutputIsAnError) {
 }
 
 // Under a file size limit (sh's ulimit -f counts 512-byte blocks) the process is not ended
-// by SIGXFSZ: it says "Stream write error" and exits 2.
-TEST(Process, FileSizeLimitIsAStreamWriteError) {
+// by SIGXFSZ: it says "Stream write error" with the system's reason, and exits 2.
+TEST(Process, FileSizeLimitIsAStreamWriteErrorWithItsReason) {
     const TempDir folder;
     const std::string file = utf8Path(folder.path() / "limited.RUN");
     const ProcessRun run = runToolAfter("ulimit -f 2", {"create", "-p", "x", "-o", file}, folder);
-    EXPECT_EQ(run.exitCode, kExitFileError);
-    EXPECT_EQ(run.err, "xolrc-cli: Stream write error\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "xolrc-cli: Stream write error: File too large\n");
+    EXPECT_EQ(run.out, "");
+}
+
+// A real full disk: a 16 KiB tmpfs, filled up first, mounted in a mount namespace of the
+// test's own (so nothing outlives the run; needs root, as CI has).
+TEST(Process, FullDiskIsAStreamWriteErrorWithItsReason) {
+    const TempDir folder;
+    const std::string disk = utf8Path(folder.path() / "disk");
+    std::filesystem::create_directory(disk);
+    const std::string file = disk + "/full.RUN";
+    const ProcessRun run =
+        runProgram("unshare",
+                   {"-m", "sh", "-c",
+                    "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99; "
+                    "head -c 1048576 /dev/zero >\"$1/fill\" 2>/dev/null; shift; exec \"$@\"",
+                    "sh", disk, XOLRC_CLI_EXECUTABLE, "create", "-p", "x", "-o", file},
+                   folder.path());
+    ASSERT_NE(run.exitCode, 99) << "no tmpfs could be mounted: " << run.err;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "xolrc-cli: Stream write error: No space left on device\n");
     EXPECT_EQ(run.out, "");
 }
 

@@ -73,6 +73,9 @@ public:
         return inner_->write(bytes.first(bytes.size() / 2));
     }
 
+    // An injected fault has no reason of the system's; a real one below it keeps its own.
+    std::string lastProblem() const override { return inner_ ? inner_->lastProblem() : ""; }
+
     bool close() override {
         if (!open_) {
             return true;  // a second close does nothing, as the interface says
