@@ -11,7 +11,9 @@ namespace {
 constexpr const char* kToolName = "xolrc-cli";
 }  // namespace
 
-Messages::Messages(std::ostream& err, const std::vector<std::string>& arguments) : err_(err) {
+Messages::Messages(std::ostream& err, const std::vector<std::string>& arguments,
+                   const TerminalCharset* charset)
+    : err_(err), charset_(charset) {
     for (const std::string& argument : arguments) {
         addEchoed(argument);
         // "--output=NAME": the parser's messages may echo NAME alone.
@@ -41,7 +43,7 @@ std::string Messages::line(const std::string& message) const {
             shortened.replace(at, argument.size(), replacement);
         }
     }
-    return std::string(kToolName) + ": " + escapedForTerminal(shortened) + "\n";
+    return std::string(kToolName) + ": " + escapedForTerminal(shortened, charset_) + "\n";
 }
 
 std::string withSystemReason(const std::string& message, const std::string& systemReason) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "terminal_charset.h"
+
 namespace xolrc::cli {
 
 // An argument longer than this many bytes is shortened wherever a message echoes it.
@@ -16,18 +18,22 @@ class Messages {
 public:
     // arguments: what the user gave (the command line, manifest names), which messages
     // may echo.
-    Messages(std::ostream& err, const std::vector<std::string>& arguments);
+    // charset: the terminal's, or none for UTF-8.
+    Messages(std::ostream& err, const std::vector<std::string>& arguments,
+             const TerminalCharset* charset = nullptr);
 
     // "xolrc-cli: <message>\n", escaped, every long argument in it shortened.
     std::string line(const std::string& message) const;
     void error(const std::string& message) const { err_ << line(message); }
 
     std::ostream& stream() const { return err_; }
+    const TerminalCharset* charset() const { return charset_; }
 
 private:
     void addEchoed(const std::string& argument);
 
     std::ostream& err_;
+    const TerminalCharset* charset_;
     std::vector<std::string> longArguments_;  // longest first
 };
 

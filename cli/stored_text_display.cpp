@@ -9,11 +9,11 @@
 
 namespace xolrc::cli {
 
-std::string displayStoredText(std::string_view storedBytes) {
+std::string displayStoredText(std::string_view storedBytes, const TerminalCharset* charset) {
     const std::size_t end = storedBytes.find_last_not_of(' ');
     const std::string_view text =
         end == std::string_view::npos ? std::string_view{} : storedBytes.substr(0, end + 1);
-    TerminalText shown;
+    TerminalText shown(charset);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::optional<char32_t> codePoint =
             storedCharacter(static_cast<std::uint8_t>(text[i]));

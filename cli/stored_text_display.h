@@ -5,10 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "terminal_charset.h"
+
 namespace xolrc::cli {
 
 // The stored bytes as UTF-8 for printing on one line: trailing fill spaces removed, and
 // printed by the rule of terminal_text.h, an escape showing the stored byte (\xHH).
-std::string displayStoredText(std::string_view storedBytes);
+// charset: the terminal's, or none for UTF-8.
+std::string displayStoredText(std::string_view storedBytes,
+                              const TerminalCharset* charset = nullptr);
 
 }  // namespace xolrc::cli

@@ -52,7 +52,14 @@ void TerminalText::addCharacter(char32_t codePoint, std::string_view bytes) {
         addEscaped(bytes);
         return;
     }
-    appendUtf8(text_, codePoint);
+    if (codePoint < 0x80 || charset_ == nullptr) {
+        appendUtf8(text_, codePoint);
+    } else if (const std::optional<std::string> encoded = charset_->encoded(codePoint)) {
+        text_ += *encoded;
+    } else {
+        addEscaped(bytes);  // the terminal has no character for it
+        return;
+    }
     // A mark after a mark sits on the same character.
     markMaySitOnLast_ = true;
 }
@@ -61,8 +68,8 @@ void TerminalText::addNonCharacter(std::string_view bytes) {
     addEscaped(bytes);
 }
 
-std::string escapedForTerminal(std::string_view text) {
-    TerminalText shown;
+std::string escapedForTerminal(std::string_view text, const TerminalCharset* charset) {
+    TerminalText shown(charset);
     for (std::size_t offset = 0; offset < text.size();) {
         const std::optional<Utf8Sequence> sequence = utf8SequenceAt(text, offset);
         if (sequence) {

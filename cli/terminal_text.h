@@ -8,12 +8,18 @@
 //     combine with (first in the text, or after an escape), printed as \xHH for each of
 //     the bytes that stand for it;
 //   - a byte that is no character (broken UTF-8, a byte the code page leaves undefined),
-//     printed as \xHH.
+//     printed as \xHH;
+//   - a character the terminal's character set has none for, printed as \xHH for each of
+//     its bytes (a UTF-8 terminal has every character).
+// What is printed is in the terminal's character set (terminal_charset.h), UTF-8 unless
+// one is given.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "terminal_charset.h"
 
 namespace xolrc::cli {
 
@@ -22,6 +28,8 @@ namespace xolrc::cli {
 // texts).
 class TerminalText {
 public:
+    // charset: the terminal's, or none for UTF-8.
+    explicit TerminalText(const TerminalCharset* charset = nullptr) : charset_(charset) {}
     void addCharacter(char32_t codePoint, std::string_view bytes);
     void addNonCharacter(std::string_view bytes);
     const std::string& text() const { return text_; }
@@ -29,6 +37,7 @@ public:
 private:
     void addEscaped(std::string_view bytes);
 
+    const TerminalCharset* charset_;
     std::string text_;
     // Whether the last thing printed was a character a combining mark may sit on.
     bool markMaySitOnLast_ = false;
@@ -39,7 +48,7 @@ private:
 bool isPrintedAsItIs(char32_t codePoint);
 
 // The UTF-8 text by the rule, one escape per byte for what is escaped.
-std::string escapedForTerminal(std::string_view text);
+std::string escapedForTerminal(std::string_view text, const TerminalCharset* charset = nullptr);
 
 // The text, when longer than maxBytes, as its start, "...", and its end, cut between
 // UTF-8 characters; for messages that echo an argument of any length.

@@ -6,7 +6,7 @@ set -euo pipefail
 
 linux_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
@@ -15,12 +15,12 @@ linux_packages=(
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
 # the icons' renderer, the Debian package's tools and the Windows installer's compiler.
 release_packages=(
-  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools dpkg-dev file
+  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools dpkg-dev file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
   librsvg2-bin nsis git
 )
 windows_packages=(
-  cmake ninja-build g++ libcli11-dev googletest
+  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
   binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick locales
 )

@@ -570,7 +570,7 @@ TEST(CommandLine, LostOutputIsAnError) {
 
 TEST(CommandLine, MissingOrUnknownCommandIsAUsageError) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"show", "a", "b"}}) {
+         {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"create"}}) {
         SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
         const CliRun run = runTool(arguments);
         EXPECT_EQ(run.exitCode, kExitUsage);
@@ -592,7 +592,6 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
         {"CommandAfterDoubleDash", {"--", "create", "-o", output}},
         {"OptionsAfterDoubleDash", {"create", "--", "-o", output}},
         {"OptionAfterOperands", {"create", "-o", output, "--", "-p", "x"}},
-        {"SecondCommandAfterDoubleDash", {"show", "--", "create", "-o", output}},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -601,6 +600,13 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.RUN"));
     }
+
+    // After show's "--", "create" and "-o" are the names of files to show.
+    const CliRun commandAsFile = runTool({"show", "--", "create", "-o", output});
+    EXPECT_EQ(commandAsFile.exitCode, 2);
+    EXPECT_NE(commandAsFile.err.find("Cannot open file create: "), std::string::npos);
+    EXPECT_NE(commandAsFile.err.find("Cannot open file -o: "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(output));
 
     ASSERT_EQ(runTool({"create", "-p", "notepad.exe", "-o", output}).exitCode, 0);
     const CliRun shown = runTool({"show", "--", output});

@@ -1,0 +1,385 @@
+// create --batch: check every line, then write the run programs in order.
+#include "batch_command.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "create_command.h"
+#include "exit_codes.h"
+#include "manifest_lines.h"
+#include "run_generator.h"
+#include "terminal_text.h"
+
+namespace xolrc::cli {
+namespace {
+
+constexpr const char* kStandardInput = "-";
+// A batch this long shows its progress on a terminal.
+constexpr std::size_t kProgressFrom = 100;
+
+struct CFileCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using CFile = std::unique_ptr<std::FILE, CFileCloser>;
+
+// One line taken apart; the texts as a run program stores them.
+struct ManifestEntry {
+    std::string output;
+    std::string program;
+    std::string cmdLine;
+};
+
+// Nothing to do with the line: blank, or a comment.
+bool isSkipped(const std::string& line) {
+    return line.find_first_not_of(" \t") == std::string::npos || line.front() == '#';
+}
+
+// The entry, or the reason the line is refused.
+std::optional<ManifestEntry> parsedEntry(const std::string& line, std::string& reason) {
+    std::vector<std::string> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string::npos) {
+            break;
+        }
+        start = tab + 1;
+    }
+    if (fields.size() != 3) {
+        reason = "it has " + std::to_string(fields.size()) +
+                 (fields.size() == 1 ? " field" : " fields") +
+                 "; a line is OUTPUT<TAB>PROGRAM<TAB>CMDLINE";
+        return std::nullopt;
+    }
+    ManifestEntry entry;
+    entry.output = fields[0];
+    if (entry.output.empty()) {
+        reason = "OUTPUT is empty";
+        return std::nullopt;
+    }
+    if (entry.output == "-") {
+        reason = "OUTPUT is \"-\"; a batch writes files, not standard output";
+        return std::nullopt;
+    }
+    const char last = entry.output.back();
+    const std::string name = std::filesystem::path(entry.output).filename().string();
+    if (last == '/' || (last == '\\' && std::filesystem::path::preferred_separator == '\\') ||
+        name == "." || name == "..") {
+        reason =
+            "OUTPUT " + shortenedForMessage(entry.output, kEchoedArgumentLimit) + " names a folder";
+        return std::nullopt;
+    }
+    const std::optional<std::string> program =
+        runProgramText("PROGRAM", fields[1], kProgramWidth, reason);
+    if (!program) {
+        return std::nullopt;
+    }
+    const std::optional<std::string> cmdLine =
+        runProgramText("CMDLINE", fields[2], kCmdLineWidth, reason);
+    if (!cmdLine) {
+        return std::nullopt;
+    }
+    entry.program = *program;
+    entry.cmdLine = *cmdLine;
+    return entry;
+}
+
+// The same file however the line spells it: "a.RUN", "./a.RUN" and "/here/a.RUN" are one
+// (on Windows in any letter case).
+std::string outputKey(const std::string& output) {
+    std::error_code ignored;
+    std::filesystem::path path(std::u8string(output.begin(), output.end()));
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ignored);
+    std::string key = (absolute.empty() ? path : absolute).lexically_normal().generic_string();
+#ifdef _WIN32
+    std::transform(key.begin(), key.end(), key.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+#endif
+    return key;
+}
+
+std::uint64_t fnv1a(std::string_view text) {
+    std::uint64_t hash = 0xcbf29ce484222325ull;
+    for (const char c : text) {
+        hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001b3ull;
+    }
+    return hash;
+}
+
+// Where the manifest's bytes come from, once to check and again to write: a file, held
+// for reading meanwhile; or standard input, kept in a temporary file as it is read.
+class ManifestSource {
+public:
+    ManifestSource(const std::string& manifest, FileSystem& fileSystem, std::istream* in)
+        : fromStandardInput_(manifest == kStandardInput), in_(in) {
+        if (fromStandardInput_) {
+            spool_.reset(std::tmpfile());
+            if (!spool_) {
+                problem_ = "Cannot create a temporary file for standard input";
+            }
+            return;
+        }
+        OpenedFile opened = fileSystem.openForReading(manifest);
+        if (!opened.file) {
+            problem_ = withSystemReason(cannotOpenFileMessage(manifest), opened.problem);
+            return;
+        }
+        file_ = std::move(opened.file);
+    }
+
+    const std::string& problem() const { return problem_; }
+
+    // The first reading; standard input is copied to the temporary file as it goes.
+    ManifestLines::Read firstReading() {
+        if (!fromStandardInput_) {
+            return againReading();
+        }
+        return [this](std::span<char> buffer) -> std::optional<std::size_t> {
+            if (in_ == nullptr) {
+                return 0;
+            }
+            in_->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+            if (in_->bad()) {
+                return std::nullopt;
+            }
+            const auto count = static_cast<std::size_t>(in_->gcount());
+            if (std::fwrite(buffer.data(), 1, count, spool_.get()) != count) {
+                return std::nullopt;
+            }
+            return count;
+        };
+    }
+
+    // Each later reading, from the start.
+    ManifestLines::Read againReading() {
+        if (fromStandardInput_) {
+            std::fflush(spool_.get());
+            std::rewind(spool_.get());
+            return [this](std::span<char> buffer) -> std::optional<std::size_t> {
+                const std::size_t count = std::fread(buffer.data(), 1, buffer.size(), spool_.get());
+                if (count == 0 && std::ferror(spool_.get()) != 0) {
+                    return std::nullopt;
+                }
+                return count;
+            };
+        }
+        file_->seek(0);
+        return [this](std::span<char> buffer) -> std::optional<std::size_t> {
+            return file_->read(
+                std::span(reinterpret_cast<std::uint8_t*>(buffer.data()), buffer.size()));
+        };
+    }
+
+    std::string readProblem() const {
+        return withSystemReason(kStreamReadError, file_ ? file_->lastProblem() : std::string());
+    }
+
+private:
+    bool fromStandardInput_;
+    std::istream* in_;
+    std::unique_ptr<File> file_;
+    CFile spool_;
+    std::string problem_;
+};
+
+std::string lineLabel(std::size_t number) {
+    return "line " + std::to_string(number);
+}
+
+struct CheckResult {
+    std::size_t entries = 0;
+    std::size_t refused = 0;
+    bool readFailed = false;
+};
+
+// Every line checked; each refused one named. Two lines naming one output are found from
+// their outputs' hashes, then confirmed by reading those lines again.
+CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines, const Messages& messages) {
+    CheckResult result;
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> outputs;  // hash, line
+    std::string line;
+    std::string reason;
+    for (;;) {
+        const ManifestLines::Next next = lines.next(line);
+        if (next == ManifestLines::Next::end) {
+            break;
+        }
+        if (next == ManifestLines::Next::error) {
+            result.readFailed = true;
+            return result;
+        }
+        const std::size_t number = lines.lineNumber();
+        if (next == ManifestLines::Next::tooLong) {
+            messages.error(lineLabel(number) + ": it is longer than " +
+                           std::to_string(kLongestManifestLine) + " bytes");
+            ++result.refused;
+            continue;
+        }
+        if (isSkipped(line)) {
+            continue;
+        }
+        const std::optional<ManifestEntry> entry = parsedEntry(line, reason);
+        if (!entry) {
+            messages.error(lineLabel(number) + ": " + reason);
+            ++result.refused;
+            continue;
+        }
+        ++result.entries;
+        outputs.emplace_back(fnv1a(outputKey(entry->output)), static_cast<std::uint32_t>(number));
+    }
+    std::sort(outputs.begin(), outputs.end());
+    std::set<std::uint32_t> candidates;
+    for (std::size_t i = 1; i < outputs.size(); ++i) {
+        if (outputs[i].first == outputs[i - 1].first) {
+            candidates.insert(outputs[i - 1].second);
+            candidates.insert(outputs[i].second);
+        }
+    }
+    outputs = {};
+    if (candidates.empty()) {
+        return result;
+    }
+    // The candidates' outputs, in line order: a later line naming an earlier one's output
+    // is refused.
+    std::vector<std::pair<std::string, std::size_t>> seen;
+    lines.restart(source.againReading());
+    for (ManifestLines::Next next; (next = lines.next(line)) != ManifestLines::Next::end;) {
+        if (next == ManifestLines::Next::error) {
+            result.readFailed = true;
+            return result;
+        }
+        if (next != ManifestLines::Next::line ||
+            candidates.count(static_cast<std::uint32_t>(lines.lineNumber())) == 0) {
+            continue;
+        }
+        const std::optional<ManifestEntry> entry = parsedEntry(line, reason);
+        if (!entry) {
+            continue;
+        }
+        const std::string key = outputKey(entry->output);
+        const auto earlier =
+            std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == key; });
+        if (earlier != seen.end()) {
+            messages.error(lineLabel(lines.lineNumber()) + ": OUTPUT " +
+                           shortenedForMessage(entry->output, kEchoedArgumentLimit) +
+                           " is also the output of " + lineLabel(earlier->second));
+            ++result.refused;
+        } else {
+            seen.emplace_back(key, lines.lineNumber());
+        }
+    }
+    return result;
+}
+
+class Progress {
+public:
+    Progress(bool shown, std::size_t total, std::ostream& err)
+        : shown_(shown && total >= kProgressFrom), total_(total), err_(err) {}
+    void done(std::size_t count) {
+        if (shown_ && (count * 100 / total_ != (count - 1) * 100 / total_ || count == total_)) {
+            err_ << "\rxolrc-cli: writing " << count << " of " << total_ << std::flush;
+        }
+    }
+    void clear() {
+        if (shown_) {
+            err_ << '\r' << std::string(40, ' ') << '\r' << std::flush;
+        }
+    }
+
+private:
+    bool shown_;
+    std::size_t total_;
+    std::ostream& err_;
+};
+
+}  // namespace
+
+int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTemplate,
+             FileSystem& fileSystem, std::istream* in, std::ostream& out,
+             const Messages& messages) {
+    ManifestSource source(request.manifest, fileSystem, in);
+    if (!source.problem().empty()) {
+        messages.error(source.problem());
+        return kExitFileError;
+    }
+    ManifestLines lines(source.firstReading(), kLongestManifestLine);
+    const CheckResult checked = checkEveryLine(source, lines, messages);
+    if (checked.readFailed) {
+        messages.error(source.readProblem());
+        return kExitFileError;
+    }
+    if (checked.refused > 0) {
+        messages.error(std::to_string(checked.refused) +
+                       (checked.refused == 1 ? " line" : " lines") +
+                       " refused; no run program written");
+        return kExitUsage;
+    }
+
+    Progress progress(request.showProgress, checked.entries, messages.stream());
+    int worst = kExitSuccess;
+    std::size_t written = 0;
+    std::size_t attempted = 0;
+    std::string line;
+    std::string reason;
+    lines.restart(source.againReading());
+    for (ManifestLines::Next next; (next = lines.next(line)) != ManifestLines::Next::end;) {
+        if (next == ManifestLines::Next::error) {
+            progress.clear();
+            messages.error(source.readProblem());
+            worst = kExitFileError;
+            break;
+        }
+        if (next != ManifestLines::Next::line || isSkipped(line)) {
+            continue;
+        }
+        const std::string label = lineLabel(lines.lineNumber());
+        const std::optional<ManifestEntry> entry = parsedEntry(line, reason);
+        if (!entry || attempted == checked.entries) {
+            // Held for reading, the manifest can still change under a program that ignores
+            // locks; what was not checked is not written.
+            progress.clear();
+            messages.error(label + ": the line changed after it was checked; not written");
+            worst = std::max(worst, kExitFileError);
+            continue;
+        }
+        ++attempted;
+        try {
+            const Outcome outcome = createRunProgram(
+                entry->output, entry->program, entry->cmdLine, createTemplate,
+                [&](const std::string& message) {
+                    progress.clear();
+                    messages.stream() << message << '\n' << std::flush;
+                },
+                fileSystem);
+            if (outcome != Outcome::done) {
+                // Every line would meet the same template.
+                messages.error(label + ": the template lacks a placeholder; the batch stops");
+                worst = std::max(worst, kExitPlaceholderNotFound);
+                break;
+            }
+            ++written;
+        } catch (const FileError& error) {
+            progress.clear();
+            messages.error(label + ": " + withSystemReason(error.what(), error.systemReason()));
+            worst = std::max(worst, kExitFileError);
+        }
+        progress.done(attempted);
+    }
+    progress.clear();
+    const std::size_t failed = checked.entries - written;
+    out << written << (written == 1 ? " run program" : " run programs") << " written";
+    if (failed > 0) {
+        out << ", " << failed << " not";
+    }
+    out << '\n';
+    return worst;
+}
+
+}  // namespace xolrc::cli
