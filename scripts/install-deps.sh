@@ -10,8 +10,10 @@ linux_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
-  at-spi2-core python3-pyatspi dbus-daemon
+  at-spi2-core python3-pyatspi dbus-daemon locales
 )
+# xolrc-cli's tests run it in a Latin-1 locale too (the locale's character set).
+linux_locales=(fr_FR.ISO-8859-1)
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
 # the icons' renderer, the Debian package's tools and the Windows installer's compiler.
 release_packages=(
@@ -35,11 +37,11 @@ wanted_locales=()
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
   release) wanted=("${release_packages[@]}") ;;
-  linux) wanted=("${linux_packages[@]}") ;;
+  linux) wanted=("${linux_packages[@]}"); wanted_locales=("${linux_locales[@]}") ;;
   windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
   all)
     wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}")
-    wanted_locales=("${windows_locales[@]}")
+    wanted_locales=("${windows_locales[@]}" "${linux_locales[@]}")
     ;;
   *) echo "usage: $0 run|linux|windows|release|all" >&2; exit 64 ;;
 esac
@@ -55,12 +57,13 @@ for package in "${wanted[@]}"; do
 done
 # Generates the wanted locales the machine lacks (after the locales package is in).
 generate_locales() {
-  local name language charset
+  local name language charset listed
   for name in "${wanted_locales[@]}"; do
-    # locale -a spells UTF-8 as utf8.
-    if ! locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
-      language=${name%%.*}
-      charset=${name#*.}
+    # locale -a spells the character set in lower case without hyphens (UTF-8 as utf8).
+    language=${name%%.*}
+    charset=${name#*.}
+    listed="$language.$(printf '%s' "$charset" | tr -d '-' | tr '[:upper:]' '[:lower:]')"
+    if ! locale -a 2>/dev/null | grep -qx "$listed"; then
       echo "Generating the locale $name"
       "${sudo_cmd[@]}" localedef -i "$language" -f "$charset" "$name"
     fi
