@@ -3,10 +3,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -193,6 +195,41 @@ std::string lineLabel(std::size_t number) {
     return "line " + std::to_string(number);
 }
 
+// The outputs seen so far, as a Bloom filter of fixed size: a line whose output may have
+// been seen is a candidate, confirmed or cleared by reading the lines again. The bits are
+// allocated untouched (calloc), so no manifest costs more than the filter.
+class SeenOutputs {
+public:
+    SeenOutputs()
+        : bits_(static_cast<std::uint64_t*>(std::calloc(kWords, sizeof(std::uint64_t)))) {}
+
+    // Adds the output's hash; whether it may have been added before.
+    bool addMaybeSeen(std::uint64_t hash) {
+        if (!bits_) {
+            return true;  // no memory for the filter: every line is a candidate
+        }
+        bool seen = true;
+        // Three bit positions from the one 64-bit hash (double hashing).
+        const std::uint64_t step = (hash >> 32) | 1;
+        std::uint64_t position = hash;
+        for (int i = 0; i < 3; ++i, position += step) {
+            const std::uint64_t bit = position % (kWords * 64);
+            std::uint64_t& word = bits_.get()[bit / 64];
+            const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+            seen = seen && (word & mask) != 0;
+            word |= mask;
+        }
+        return seen;
+    }
+
+private:
+    struct Free {
+        void operator()(std::uint64_t* words) const { std::free(words); }
+    };
+    static constexpr std::size_t kWords = 512 * 1024;  // 4 MiB, 32 Mibit
+    std::unique_ptr<std::uint64_t, Free> bits_;
+};
+
 struct CheckResult {
     std::size_t entries = 0;
     std::size_t refused = 0;
@@ -203,7 +240,8 @@ struct CheckResult {
 // their outputs' hashes, then confirmed by reading those lines again.
 CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines, const Messages& messages) {
     CheckResult result;
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> outputs;  // hash, line
+    SeenOutputs seen;
+    std::set<std::uint64_t> candidateHashes;  // outputs a later line may repeat
     std::string line;
     std::string reason;
     for (;;) {
@@ -232,31 +270,24 @@ CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines, const M
             continue;
         }
         ++result.entries;
-        outputs.emplace_back(fnv1a(outputKey(entry->output)), static_cast<std::uint32_t>(number));
-    }
-    std::sort(outputs.begin(), outputs.end());
-    std::set<std::uint32_t> candidates;
-    for (std::size_t i = 1; i < outputs.size(); ++i) {
-        if (outputs[i].first == outputs[i - 1].first) {
-            candidates.insert(outputs[i - 1].second);
-            candidates.insert(outputs[i].second);
+        const std::uint64_t hash = fnv1a(outputKey(entry->output));
+        if (seen.addMaybeSeen(hash)) {
+            candidateHashes.insert(hash);
         }
     }
-    outputs = {};
-    if (candidates.empty()) {
+    if (candidateHashes.empty()) {
         return result;
     }
-    // The candidates' outputs, in line order: a later line naming an earlier one's output
-    // is refused.
-    std::vector<std::pair<std::string, std::size_t>> seen;
+    // Every line whose output hashes like a candidate's, in line order: a later line
+    // naming an earlier one's output is refused.
+    std::unordered_map<std::string, std::size_t> named;  // output, its first line
     lines.restart(source.againReading());
     for (ManifestLines::Next next; (next = lines.next(line)) != ManifestLines::Next::end;) {
         if (next == ManifestLines::Next::error) {
             result.readFailed = true;
             return result;
         }
-        if (next != ManifestLines::Next::line ||
-            candidates.count(static_cast<std::uint32_t>(lines.lineNumber())) == 0) {
+        if (next != ManifestLines::Next::line || isSkipped(line)) {
             continue;
         }
         const std::optional<ManifestEntry> entry = parsedEntry(line, reason);
@@ -264,15 +295,17 @@ CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines, const M
             continue;
         }
         const std::string key = outputKey(entry->output);
-        const auto earlier =
-            std::find_if(seen.begin(), seen.end(), [&](const auto& s) { return s.first == key; });
-        if (earlier != seen.end()) {
+        if (candidateHashes.count(fnv1a(key)) == 0) {
+            continue;
+        }
+        const auto earlier = named.find(key);
+        if (earlier != named.end()) {
             messages.error(lineLabel(lines.lineNumber()) + ": OUTPUT " +
                            shortenedForMessage(entry->output, kEchoedArgumentLimit) +
                            " is also the output of " + lineLabel(earlier->second));
             ++result.refused;
         } else {
-            seen.emplace_back(key, lines.lineNumber());
+            named.emplace(key, lines.lineNumber());
         }
     }
     return result;
@@ -367,7 +400,10 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
             ++written;
         } catch (const FileError& error) {
             progress.clear();
-            messages.error(label + ": " + withSystemReason(error.what(), error.systemReason()));
+            messages.error(
+                label + ": " +
+                withArgumentShortened(withSystemReason(error.what(), error.systemReason()),
+                                      entry->output));
             worst = std::max(worst, kExitFileError);
         }
         progress.done(attempted);

@@ -5,7 +5,7 @@
 // start with "#" are skipped, and a carriage return before the line feed is dropped. The
 // manifest is read twice, as a stream (standard input is kept in a temporary file for the
 // second reading), so memory does not grow with its texts; the check for two lines naming
-// one output keeps 16 bytes a line.
+// one output keeps a Bloom filter of fixed size.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 #include "messages.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "terminal_text.h"
 
@@ -34,14 +35,22 @@ void Messages::addEchoed(const std::string& argument) {
     longArguments_.insert(at, argument);
 }
 
+std::string withArgumentShortened(std::string message, const std::string& argument) {
+    if (argument.size() <= kEchoedArgumentLimit) {
+        return message;
+    }
+    const std::string replacement = shortenedForMessage(argument, kEchoedArgumentLimit);
+    for (std::size_t at = message.find(argument); at != std::string::npos;
+         at = message.find(argument, at + replacement.size())) {
+        message.replace(at, argument.size(), replacement);
+    }
+    return message;
+}
+
 std::string Messages::line(const std::string& message) const {
     std::string shortened = message;
     for (const std::string& argument : longArguments_) {
-        const std::string replacement = shortenedForMessage(argument, kEchoedArgumentLimit);
-        for (std::size_t at = shortened.find(argument); at != std::string::npos;
-             at = shortened.find(argument, at + replacement.size())) {
-            shortened.replace(at, argument.size(), replacement);
-        }
+        shortened = withArgumentShortened(std::move(shortened), argument);
     }
     return std::string(kToolName) + ": " + escapedForTerminal(shortened, charset_) + "\n";
 }

@@ -37,6 +37,9 @@ private:
     std::vector<std::string> longArguments_;  // longest first
 };
 
+// The message with every echo of the argument shortened, when it is over the limit.
+std::string withArgumentShortened(std::string message, const std::string& argument);
+
 // The file error's text with the system's reason after it, when there is one.
 std::string withSystemReason(const std::string& message, const std::string& systemReason);
 

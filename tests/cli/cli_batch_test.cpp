@@ -177,6 +177,19 @@ TEST(Batch, FileErrorOnOneLineLetsTheOthersGoOn) {
     EXPECT_EQ(readFileBytes(folder.path() / "a.RUN"), filledRunProgram(runTemplate(), "a", ""));
 }
 
+// A manifest's long output name is shortened in its message, as an argument is.
+TEST(Batch, MessagesShortenALongOutputName) {
+    const TempDir folder;
+    const std::string name =
+        utf8Path(folder.path() / "missing") + "/" + std::string(3000, 'n') + ".RUN";
+    writeText(folder.path() / "manifest.tsv", name + "\tx\t\n");
+    const ProcessRun run = runTool({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+    EXPECT_EQ(run.exitCode, 2);
+    const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+    EXPECT_LT(firstLine.size(), 400u) << firstLine;
+    EXPECT_NE(firstLine.find("..." + std::string(50, 'n')), std::string::npos) << firstLine;
+}
+
 TEST(Batch, ManifestFromStandardInputWithProgressOnATerminal) {
     const TempDir folder;
     std::string manifest;
