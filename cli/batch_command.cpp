@@ -42,8 +42,24 @@ bool isSkipped(const std::string& line) {
     return line.find_first_not_of(" \t") == std::string::npos || line.front() == '#';
 }
 
-// The entry, or the reason the line is refused.
-std::optional<ManifestEntry> parsedEntry(const std::string& line, std::string& reason) {
+std::optional<ManifestEntry> parsedUtf8Entry(const std::string& line, std::string& reason);
+
+// The entry, or the reason the line is refused; a line in another character set than
+// UTF-8 is taken into UTF-8 first.
+std::optional<ManifestEntry> parsedEntry(const std::string& line, const TerminalCharset* charset,
+                                         std::string& reason) {
+    if (charset == nullptr) {
+        return parsedUtf8Entry(line, reason);
+    }
+    const std::optional<std::string> utf8 = charset->decoded(line);
+    if (!utf8) {
+        reason = "it is not valid in the locale's character set";
+        return std::nullopt;
+    }
+    return parsedUtf8Entry(*utf8, reason);
+}
+
+std::optional<ManifestEntry> parsedUtf8Entry(const std::string& line, std::string& reason) {
     std::vector<std::string> fields;
     for (std::size_t start = 0;;) {
         const std::size_t tab = line.find('\t', start);
@@ -238,7 +254,8 @@ struct CheckResult {
 
 // Every line checked; each refused one named. Two lines naming one output are found from
 // their outputs' hashes, then confirmed by reading those lines again.
-CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines, const Messages& messages) {
+CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines,
+                           const TerminalCharset* charset, const Messages& messages) {
     CheckResult result;
     SeenOutputs seen;
     std::set<std::uint64_t> candidateHashes;  // outputs a later line may repeat
@@ -263,7 +280,7 @@ CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines, const M
         if (isSkipped(line)) {
             continue;
         }
-        const std::optional<ManifestEntry> entry = parsedEntry(line, reason);
+        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, reason);
         if (!entry) {
             messages.error(lineLabel(number) + ": " + reason);
             ++result.refused;
@@ -290,7 +307,7 @@ CheckResult checkEveryLine(ManifestSource& source, ManifestLines& lines, const M
         if (next != ManifestLines::Next::line || isSkipped(line)) {
             continue;
         }
-        const std::optional<ManifestEntry> entry = parsedEntry(line, reason);
+        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, reason);
         if (!entry) {
             continue;
         }
@@ -343,7 +360,9 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
         return kExitFileError;
     }
     ManifestLines lines(source.firstReading(), kLongestManifestLine);
-    const CheckResult checked = checkEveryLine(source, lines, messages);
+    const TerminalCharset* const charset =
+        request.manifest == kStandardInput ? request.standardInputCharset : nullptr;
+    const CheckResult checked = checkEveryLine(source, lines, charset, messages);
     if (checked.readFailed) {
         messages.error(source.readProblem());
         return kExitFileError;
@@ -373,7 +392,7 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
             continue;
         }
         const std::string label = lineLabel(lines.lineNumber());
-        const std::optional<ManifestEntry> entry = parsedEntry(line, reason);
+        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, reason);
         if (!entry || attempted == checked.entries) {
             // Held for reading, the manifest can still change under a program that ignores
             // locks; what was not checked is not written.

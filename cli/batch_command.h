@@ -16,6 +16,7 @@
 
 #include "file_layer.h"
 #include "messages.h"
+#include "terminal_charset.h"
 
 namespace xolrc::cli {
 
@@ -25,6 +26,9 @@ inline constexpr std::size_t kLongestManifestLine = 64 * 1024;
 struct BatchRequest {
     std::string manifest;       // "-" is standard input
     bool showProgress = false;  // a progress line on standard error (a terminal)
+    // The character set of lines typed or piped in on standard input, the terminal's;
+    // none: UTF-8. A manifest file is UTF-8 always.
+    const TerminalCharset* standardInputCharset = nullptr;
 };
 
 // Returns 64 when a line is refused (nothing written), else the worst of the lines' exit

@@ -53,10 +53,11 @@ constexpr const char* kCreateDescription =
     "FILE empty, as the bare template, or with the command line filled in only.\n"
     "-o - writes the run program to standard output, which must not be a terminal.\n"
     "--batch MANIFEST (- for standard input) takes one run program a line, as\n"
-    "OUTPUT<TAB>PROGRAM<TAB>CMDLINE in UTF-8; blank lines and lines starting with #\n"
-    "are skipped. Every line is checked first, and if any is refused (each is named)\n"
-    "nothing is written; then the files are written in order, a file error on one\n"
-    "line does not stop the others, and a summary is printed.";
+    "OUTPUT<TAB>PROGRAM<TAB>CMDLINE, in UTF-8 in a file and in the locale's character\n"
+    "set on standard input; blank lines and lines starting with # are skipped.\n"
+    "Every line is checked first, and if any is refused (each is named) nothing is\n"
+    "written; then the files are written in order, a file error on one line does\n"
+    "not stop the others, and a summary is printed.";
 
 constexpr const char* kShowDescription =
     "Print the texts run programs hold.\n"
@@ -209,6 +210,7 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, const Mess
                 return kExitUsage;
             }
             batch.showProgress = environment.errIsTerminal;
+            batch.standardInputCharset = environment.charset;
             return runBatch(batch, createTemplate, fileSystem, environment.in, out, messages);
         }
         if (output->count() == 0) {

@@ -30,6 +30,9 @@ public:
 
     const std::string& name() const { return name_; }
     std::optional<std::string> encoded(char32_t codePoint) const override;
+    std::optional<std::string> decoded(std::string_view text) const override {
+        return toUtf8(text);
+    }
     // Whole texts between the set and UTF-8; nullopt when a byte or a character has no
     // counterpart.
     std::optional<std::string> toUtf8(std::string_view text) const;

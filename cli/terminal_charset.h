@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace xolrc::cli {
 
@@ -14,6 +15,8 @@ public:
     virtual ~TerminalCharset() = default;
     // The bytes that stand for the character, or nullopt when the set has none.
     virtual std::optional<std::string> encoded(char32_t codePoint) const = 0;
+    // The text in it, as UTF-8, or nullopt when a byte of it stands for no character.
+    virtual std::optional<std::string> decoded(std::string_view text) const = 0;
 
 protected:
     TerminalCharset() = default;

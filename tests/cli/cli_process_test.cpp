@@ -224,7 +224,7 @@ TEST(Process, CreateToATerminalIsRefused) {
 
 // In a Latin-1 locale "café" typed there is stored as 63 61 66 E9, show prints it back in
 // Latin-1, a name in Latin-1 is the file's name on disk, and a character Latin-1 lacks is
-// printed escaped. The manifest of a batch stays UTF-8.
+// printed escaped. A manifest file stays UTF-8; lines on standard input are the locale's.
 TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
     const TempDir folder;
     const auto inLatin1 = [&](std::vector<std::string> arguments) {
@@ -270,6 +270,19 @@ TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
     const Bytes written((std::istreambuf_iterator<char>(batchFile)),
                         std::istreambuf_iterator<char>());
     EXPECT_EQ(written, filledRunProgram(runTemplate(), "\xE9", ""));
+
+    // Lines piped in on standard input are the locale's, as typed.
+    const ProcessRun piped = runProgram("sh",
+                                        {"-c",
+                                         "printf '%s/\\351\\351.RUN\\tcaf\\351\\t\\n' \"$1\" | env "
+                                         "LC_ALL=fr_FR.ISO-8859-1 \"$0\" create --batch -",
+                                         XOLRC_CLI_EXECUTABLE, utf8Path(folder.path())},
+                                        folder.path());
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    std::ifstream pipedFile(utf8Path(folder.path()) + "/\xE9\xE9.RUN", std::ios::binary);
+    const Bytes fromPipe((std::istreambuf_iterator<char>(pipedFile)),
+                         std::istreambuf_iterator<char>());
+    EXPECT_EQ(fromPipe, filledRunProgram(runTemplate(), "caf\xE9", ""));
 }
 
 }  // namespace
