@@ -12,6 +12,10 @@
 #include <utility>
 #include <vector>
 
+#ifdef _WIN32
+#include <process.h>
+#endif
+
 #include "create_command.h"
 #include "exit_codes.h"
 #include "manifest_lines.h"
@@ -29,6 +33,25 @@ struct CFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
 using CFile = std::unique_ptr<std::FILE, CFileCloser>;
+
+// A file of the system's temporary folder, gone when it is closed. The C library's
+// tmpfile() on Windows makes it in the root of the current drive, which most users may
+// not write, so Windows names one in the user's temporary folder instead.
+CFile temporaryFile() {
+#ifdef _WIN32
+    std::error_code noFolder;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(noFolder);
+    if (noFolder) {
+        return nullptr;
+    }
+    const std::filesystem::path path =
+        folder / ("xolrc-cli-" + std::to_string(::_getpid()) + "-batch.tmp");
+    // T: kept in memory while it can be; D: deleted when closed.
+    return CFile(::_wfopen(path.c_str(), L"w+bTD"));
+#else
+    return CFile(std::tmpfile());
+#endif
+}
 
 // One line taken apart; the texts as a run program stores them.
 struct ManifestEntry {
@@ -138,7 +161,7 @@ public:
     ManifestSource(const std::string& manifest, FileSystem& fileSystem, std::istream* in)
         : fromStandardInput_(manifest == kStandardInput), in_(in) {
         if (fromStandardInput_) {
-            spool_.reset(std::tmpfile());
+            spool_ = temporaryFile();
             if (!spool_) {
                 problem_ = "Cannot create a temporary file for standard input";
             }

@@ -19,6 +19,7 @@
 #include "run_program_reader.h"
 #include "run_template.h"
 #include "run_template_layout.h"
+#include "shown_name.h"
 #include "temp_dir.h"
 
 namespace xolrc::cli::test {
@@ -171,7 +172,8 @@ TEST(Create, FileThatCannotBeCreatedIsAFileError) {
         const CliRun run = runTool({"create", "-o", utf8Path(output)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        expectFileErrorWithReason(run.err, "xolrc-cli: Cannot create file " + utf8Path(output));
+        expectFileErrorWithReason(run.err,
+                                  "xolrc-cli: Cannot create file " + shownName(utf8Path(output)));
     }
 }
 
@@ -266,8 +268,8 @@ TEST_P(ShowRefuses, AFileThatIsNoRunProgram) {
 
     EXPECT_EQ(run.exitCode, kExitNotARunProgram);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "xolrc-cli: " + utf8Path(file) + " is not a run program (" + c.errorMentions + ")\n");
+    EXPECT_EQ(run.err, "xolrc-cli: " + shownName(utf8Path(file)) + " is not a run program (" +
+                           c.errorMentions + ")\n");
 }
 
 Bytes::value_type flipped(Bytes::value_type byte) {
@@ -301,7 +303,8 @@ TEST(Show, FileThatCannotBeReadIsAFileError) {
         const CliRun run = runTool({"show", utf8Path(file)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        expectFileErrorWithReason(run.err, "xolrc-cli: Cannot open file " + utf8Path(file));
+        expectFileErrorWithReason(run.err,
+                                  "xolrc-cli: Cannot open file " + shownName(utf8Path(file)));
     }
 }
 
@@ -381,8 +384,8 @@ TEST(Show, PlaceholderThatStillHoldsItsLettersIsNoted) {
         std::string expectedErr;
         for (const std::string& placeholder : c.notedPlaceholders) {
             const bool program = placeholder == "program";
-            expectedErr += notePrefix + placeholder + " placeholder of " + utf8Path(file) +
-                           " still holds its " +
+            expectedErr += notePrefix + placeholder + " placeholder of " +
+                           shownName(utf8Path(file)) + " still holds its " +
                            (program ? "40 letters \"P\"" : "80 letters \"C\"") +
                            "; the run that wrote the file may have been stopped before it "
                            "filled it in\n";
@@ -396,7 +399,7 @@ TEST(CommandLine, ControlCharactersInNamesAndArgumentsAreEscaped) {
     const TempDir folder;
     const std::string name = utf8Path(folder.path() / "missing") + "/\x1B]0;owned\x07\xC2\x9B.RUN";
     const std::string shown =
-        utf8Path(folder.path() / "missing") + "/\\x1B]0;owned\\x07\\xC2\\x9B.RUN";
+        shownName(utf8Path(folder.path() / "missing")) + "/\\x1B]0;owned\\x07\\xC2\\x9B.RUN";
     const CliRun create = runTool({"create", "-o", name});
     EXPECT_EQ(create.exitCode, kExitFileError);
     EXPECT_EQ(create.err.rfind("xolrc-cli: Cannot create file " + shown + ": ", 0), 0u)
@@ -420,7 +423,7 @@ TEST(CommandLine, DirectionMarksAndLoneCombiningMarksInNamesAreEscaped) {
     const std::string name = start + "\xE2\x80\xAEnur.exe\xEF\xBB\xBF\xCC\x81\\x0A";
     const CliRun show = runTool({"show", name});
     EXPECT_EQ(show.exitCode, 2);
-    EXPECT_EQ(show.err.rfind("xolrc-cli: Cannot open file " + start +
+    EXPECT_EQ(show.err.rfind("xolrc-cli: Cannot open file " + shownName(start) +
                                  "\\xE2\\x80\\xAEnur.exe\\xEF\\xBB\\xBF\\xCC\\x81\\\\x0A: ",
                              0),
               0u)

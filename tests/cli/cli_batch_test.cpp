@@ -13,6 +13,7 @@
 #include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
+#include "shown_name.h"
 #include "temp_dir.h"
 
 namespace xolrc::cli::test {
@@ -170,7 +171,9 @@ TEST(Batch, FileErrorOnOneLineLetsTheOthersGoOn) {
                   utf8Path(folder.path() / "c.RUN") + "\tc\t/c\r\n");
     const ProcessRun run = runTool({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err.rfind("xolrc-cli: line 2: Cannot create file " + missingFolder + ": ", 0), 0u)
+    EXPECT_EQ(run.err.rfind(
+                  "xolrc-cli: line 2: Cannot create file " + shownName(missingFolder) + ": ", 0),
+              0u)
         << run.err;
     EXPECT_EQ(run.out, "2 run programs written, 1 not\n");
     EXPECT_EQ(readFileBytes(folder.path() / "c.RUN"), filledRunProgram(runTemplate(), "c", "/c"));
@@ -228,7 +231,7 @@ TEST(Batch, UsageErrorsAndAMissingManifest) {
         {{"create", "--batch="}, 64, "xolrc-cli: --batch: the manifest's name is empty"},
         {{"create", "--batch", manifest + ".missing"},
          2,
-         "xolrc-cli: Cannot open file " + manifest + ".missing: No such file or directory"},
+         "xolrc-cli: Cannot open file " + shownName(manifest) + ".missing: "},
         {{"create", "--batch", manifest}, 0, ""},
     };
     for (const auto& c : cases) {

@@ -13,6 +13,7 @@
 #include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
+#include "shown_name.h"
 #include "temp_dir.h"
 
 namespace xolrc::cli::test {
@@ -56,7 +57,8 @@ TEST(ShowMany, EachFileAfterItsNameAndTheWorstExitCode) {
 
     const ProcessRun both = runTool({"show", first, second});
     EXPECT_EQ(both.exitCode, 0);
-    EXPECT_EQ(both.out, "file: " + first + "\nprogram: notepad.exe\ncmdline: /a\nfile: " + second +
+    EXPECT_EQ(both.out, "file: " + shownName(first) +
+                            "\nprogram: notepad.exe\ncmdline: /a\nfile: " + shownName(second) +
                             "\nprogram: calc.exe\ncmdline: \n");
     EXPECT_EQ(both.err, "");
 
@@ -84,7 +86,7 @@ TEST(ShowMany, EachFileAfterItsNameAndTheWorstExitCode) {
         }
         std::string expected;
         for (const std::string& file : c.files) {
-            expected += file + ";";
+            expected += shownName(file) + ";";
         }
         EXPECT_EQ(names, expected);
     }
@@ -115,12 +117,13 @@ TEST(ShowMany, DashReadsStandardInput) {
 // The three kinds of result, each one JSON object on its own line that a JSON parser reads.
 TEST(ShowJson, OneObjectALineForEachKindOfResult) {
     const TempDir folder;
-    const std::string good = utf8Path(folder.path() / "café.RUN");
+    const auto goodPath = folder.path() / std::filesystem::path(u8"café.RUN");
+    const std::string good = utf8Path(goodPath);
     const std::string other = utf8Path(folder.path() / "other.txt");
     const std::string missing = utf8Path(folder.path() / "missing.RUN");
     // A backslash, a control byte, a code-page character and a byte 1252 leaves undefined
     // (which the code page gives as the C1 control of its number).
-    writeFileBytes(good, filledRunProgram(runTemplate(), "C:\\a\x01\xE9\x81", "\x80 x"));
+    writeFileBytes(goodPath, filledRunProgram(runTemplate(), "C:\\a\x01\xE9\x81", "\x80 x"));
     writeFileBytes(other, Bytes(10, 'x'));
 
     const ProcessRun run = runTool({"show", "--json", good, other, missing});
@@ -138,7 +141,7 @@ TEST(ShowJson, OneObjectALineForEachKindOfResult) {
 
     const nlohmann::json& ok = objects[0];
     EXPECT_EQ(ok["file"], good);
-    EXPECT_EQ(ok["status"], "ok");
+    ASSERT_EQ(ok["status"], "ok") << ok.dump();
     EXPECT_EQ(ok["program"], "C:\\a\x01\xC3\xA9\xC2\x81");
     EXPECT_EQ(ok["cmdline"], "\xE2\x82\xAC x");
     std::string fill;
@@ -159,7 +162,9 @@ TEST(ShowJson, OneObjectALineForEachKindOfResult) {
 
     EXPECT_EQ(objects[2]["file"], missing);
     EXPECT_EQ(objects[2]["status"], "file-error");
-    EXPECT_EQ(objects[2]["message"], "Cannot open file " + missing + ": No such file or directory");
+    EXPECT_EQ(
+        objects[2]["message"].get<std::string>().rfind("Cannot open file " + missing + ": ", 0),
+        0u);
 }
 
 TEST(ShowJson, UnfilledPlaceholdersAreListed) {
