@@ -3,21 +3,9 @@
 // plain message box centred on its monitor, its text wrapped to half the monitor's width.
 #pragma once
 
+#include "screen_geometry.h"
+
 namespace xolrc {
-
-struct ScreenRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-    bool operator==(const ScreenRect&) const = default;
-};
-
-struct ScreenPoint {
-    int left = 0;
-    int top = 0;
-    bool operator==(const ScreenPoint&) const = default;
-};
 
 // Top-left corner of the save dialog's outer frame of the given size; whole pixels, the
 // halves and thirds rounded toward zero.

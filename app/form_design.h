@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "dialog_placement.h"
 #include "run_generator.h"
+#include "screen_geometry.h"
 
 namespace xolrc::design {
 

@@ -41,6 +41,9 @@ public:
 
     bool close() override { return true; }
 
+    // There is one file, so it is always the one written.
+    FileIdentity identity() const override { return {0, 1}; }
+
 private:
     std::vector<std::uint8_t>& bytes_;
     std::size_t position_ = 0;

@@ -183,6 +183,7 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, const Mess
 
     const std::vector<std::string> arguments = withEmptyValuesSpelledOut(argc, argv);
     std::vector<const char*> argumentPointers;
+    argumentPointers.reserve(arguments.size());
     for (const std::string& argument : arguments) {
         argumentPointers.push_back(argument.c_str());
     }

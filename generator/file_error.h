@@ -31,5 +31,7 @@ inline constexpr const char* kHeldByAnotherProgram = "held by another program";
 inline constexpr const char* kNotARegularFile = "not a regular file";
 inline constexpr const char* kChangedSinceWritten =
     "another program changed it after the template was written";
+inline constexpr const char* kReplacedSinceWritten =
+    "another program put another file in its place";
 
 }  // namespace xolrc

@@ -1,7 +1,7 @@
 // The one seam through which the tool touches files: create-or-replace and open-existing,
 // both for reading and writing and held exclusively, and open-for-reading, held against
-// writers; then read, position, length, write and close on the open file. The build picks
-// the POSIX or the Win32 implementation; tests wrap it to inject faults.
+// writers; then read, position, length, write and close on the open file, and which file it
+// is. The build picks the POSIX or the Win32 implementation; tests wrap it to inject faults.
 #pragma once
 
 #include <cstddef>
@@ -12,6 +12,16 @@
 #include <string>
 
 namespace xolrc {
+
+// Which file an open handle holds, as the system tells files apart whatever names lead to
+// them: the device or volume and the file's number on it (st_dev and st_ino on POSIX, the
+// volume serial number and the file index on Win32).
+struct FileIdentity {
+    std::uint64_t volume = 0;
+    std::uint64_t index = 0;
+
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
 
 // An open file, held until it is closed. The destructor closes it if close() was not
 // called, so no path leaks the handle.
@@ -40,6 +50,8 @@ public:
     // bytes ("No space left on device"), for messages that add it to their own text; empty
     // when the system gave none.
     virtual std::string lastProblem() const { return {}; }
+    // Which file this is, as found when it was opened; it stays known after close().
+    virtual FileIdentity identity() const = 0;
 
 protected:
     File() = default;
@@ -57,6 +69,11 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
+    // Every open refuses a path that is no regular file (a device, a FIFO, a socket, a
+    // folder) on what the path is, before it opens anything, since opening a device can
+    // have effects of its own; the opened file is checked once more for a path changed in
+    // between.
+    //
     // Creates the file, or empties an existing one, for reading and writing with no
     // sharing. No file when it cannot be had (missing folder, not a regular file, held
     // by another program, ...); a file another program holds is left as it is.

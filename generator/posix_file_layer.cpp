@@ -20,9 +20,15 @@
 // a process-wide handler is installed. Programs that want the file exclusively lock it;
 // those that do not could not be kept out by a lease either, since the kernel breaks it.
 //
-// Everything decided about the file (its kind, its length, emptying it) is decided once
-// both locks are held; a file is emptied only then, so a file another program holds is
-// never touched.
+// What the path is comes first, from stat, before any open: a device, a FIFO, a socket or a
+// folder is refused without being opened, since opening a device can have effects of its
+// own (a tape rewinds, a serial line changes state) and opening a FIFO wakes its other end.
+// stat follows symbolic links as open does, so it looks at what the open would open. The
+// path can change between the stat and the open, so the open file's kind is checked again.
+//
+// Everything decided about the file (its kind, its identity, its length, emptying it) is
+// decided once both locks are held; a file is emptied only then, so a file another program
+// holds is never touched.
 #include "posix_file_layer.h"
 
 #include <fcntl.h>
@@ -97,6 +103,12 @@ public:
     ~PosixFile() override { close(); }
 
     void setKnownLength(std::uint64_t length) { length_ = length; }
+    void setIdentity(const struct stat& status) {
+        identity_ = {static_cast<std::uint64_t>(status.st_dev),
+                     static_cast<std::uint64_t>(status.st_ino)};
+    }
+
+    FileIdentity identity() const override { return identity_; }
 
     std::optional<std::size_t> read(std::span<std::uint8_t> buffer) override {
         const ssize_t count = retryOnInterrupt([&] {
@@ -171,6 +183,7 @@ private:
     std::uint64_t length_ = 0;
     std::uint64_t position_ = 0;
     std::string lastProblem_;
+    FileIdentity identity_;
 };
 
 #ifdef F_OFD_SETLK
@@ -202,9 +215,23 @@ bool isLockConflict(int error) {
 
 enum class Opening { createOrEmpty, existingForWriting, existingForReading };
 
-OpenedFile openHeld(const std::string& path, Opening opening,
-                    const std::function<void(const std::string&)>& betweenOpenAndLock) {
+// Where tests let another program act; both empty in the tool.
+struct Pauses {
+    std::function<void(const std::string&)> betweenLookAndOpen;
+    std::function<void(const std::string&)> betweenOpenAndLock;
+};
+
+OpenedFile openHeld(const std::string& path, Opening opening, const Pauses& pauses) {
     const bool writing = opening != Opening::existingForReading;
+    // A path that cannot be looked at (missing, or a folder on the way that may not be
+    // searched) is left to the open, which gives the system's reason.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        return {nullptr, kNotARegularFile};
+    }
+    if (pauses.betweenLookAndOpen) {
+        pauses.betweenLookAndOpen(path);
+    }
     // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
     int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
     if (opening == Opening::createOrEmpty) {
@@ -215,8 +242,8 @@ OpenedFile openHeld(const std::string& path, Opening opening,
         return {nullptr, systemReason(errno)};
     }
     auto file = std::make_unique<PosixFile>(descriptor, writing);  // closes on every early return
-    if (betweenOpenAndLock) {
-        betweenOpenAndLock(path);
+    if (pauses.betweenOpenAndLock) {
+        pauses.betweenOpenAndLock(path);
     }
     const int lockError = lockWholeFile(descriptor, writing);
     struct stat status {};
@@ -238,27 +265,27 @@ OpenedFile openHeld(const std::string& path, Opening opening,
         length = 0;
     }
     file->setKnownLength(length);
+    file->setIdentity(status);
     return {std::move(file), {}};
 }
 
 class PosixFileSystem final : public FileSystem {
 public:
     PosixFileSystem() = default;
-    explicit PosixFileSystem(std::function<void(const std::string&)> betweenOpenAndLock)
-        : betweenOpenAndLock_(std::move(betweenOpenAndLock)) {}
+    explicit PosixFileSystem(Pauses pauses) : pauses_(std::move(pauses)) {}
 
     OpenedFile createOrReplace(const std::string& path) override {
-        return openHeld(path, Opening::createOrEmpty, betweenOpenAndLock_);
+        return openHeld(path, Opening::createOrEmpty, pauses_);
     }
     OpenedFile openExisting(const std::string& path) override {
-        return openHeld(path, Opening::existingForWriting, betweenOpenAndLock_);
+        return openHeld(path, Opening::existingForWriting, pauses_);
     }
     OpenedFile openForReading(const std::string& path) override {
-        return openHeld(path, Opening::existingForReading, betweenOpenAndLock_);
+        return openHeld(path, Opening::existingForReading, pauses_);
     }
 
 private:
-    std::function<void(const std::string&)> betweenOpenAndLock_;
+    Pauses pauses_;
 };
 
 }  // namespace
@@ -270,7 +297,12 @@ FileSystem& platformFileSystem() {
 
 std::unique_ptr<FileSystem> posixFileSystemPausingBeforeLock(
     std::function<void(const std::string&)> betweenOpenAndLock) {
-    return std::make_unique<PosixFileSystem>(std::move(betweenOpenAndLock));
+    return std::make_unique<PosixFileSystem>(Pauses{{}, std::move(betweenOpenAndLock)});
+}
+
+std::unique_ptr<FileSystem> posixFileSystemPausingBeforeOpen(
+    std::function<void(const std::string&)> betweenLookAndOpen) {
+    return std::make_unique<PosixFileSystem>(Pauses{std::move(betweenLookAndOpen), {}});
 }
 
 }  // namespace xolrc

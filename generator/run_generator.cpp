@@ -75,13 +75,20 @@ Outcome reportNotFound(File& file, Outcome outcome, const ShowMessage& showMessa
 Outcome createRunProgram(const std::string& fileName, std::string_view programText,
                          std::string_view cmdLineText, std::span<const std::uint8_t> runTemplate,
                          const ShowMessage& showMessage, FileSystem& fileSystem) {
-    writeWholeFile(fileName, runTemplate, fileSystem);
+    const FileIdentity written = writeWholeFile(fileName, runTemplate, fileSystem);
 
     OpenedFile opened = fileSystem.openExisting(fileName);
     if (!opened.file) {
         throw FileError(cannotOpenFileMessage(fileName), opened.problem);
     }
     File* const file = opened.file.get();
+    // While the file was not held, another program could put a file of its own under the
+    // name (a link to it, or the file renamed over the name), holding the bare template
+    // too; only the file's identity tells that one from the file step one wrote. Checked
+    // before anything is read, so the other file is neither read nor written.
+    if (file->identity() != written) {
+        throw FileError(cannotOpenFileMessage(fileName), kReplacedSinceWritten);
+    }
     requireWrittenTemplate(*file, runTemplate, fileName);
 
     // The file holds exactly the template's bytes now, so the scan of the file is the scan

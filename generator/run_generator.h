@@ -31,7 +31,8 @@ std::string fixedWidthValue(std::string_view text, std::size_t width);
 // the command line and then the program (code-page bytes, filled or cut to width).
 // A missing placeholder is shown through showMessage while the file is still open
 // and held; the file is closed afterwards and the outcome names what was missing.
-// File failures throw FileError after the file has been closed.
+// File failures throw FileError after the file has been closed; a reopened file that is
+// not the one written, or not as it was written, is "Cannot open file" and left alone.
 Outcome createRunProgram(const std::string& fileName, std::string_view programText,
                          std::string_view cmdLineText, std::span<const std::uint8_t> runTemplate,
                          const ShowMessage& showMessage);

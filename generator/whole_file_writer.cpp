@@ -5,8 +5,8 @@
 
 namespace xolrc {
 
-void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                    FileSystem& fileSystem) {
+FileIdentity writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                            FileSystem& fileSystem) {
     OpenedFile opened = fileSystem.createOrReplace(path);
     if (!opened.file) {
         throw FileError(cannotCreateFileMessage(path), opened.problem);
@@ -17,6 +17,7 @@ void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes
     if (!written || !closed) {
         throw FileError(kStreamWriteError, opened.file->lastProblem());
     }
+    return opened.file->identity();
 }
 
 }  // namespace xolrc

@@ -10,9 +10,9 @@
 
 namespace xolrc {
 
-// Throws FileError "Cannot create file <path>" or "Stream write error"; the file is
-// closed before either leaves.
-void writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
-                    FileSystem& fileSystem);
+// Gives which file was written. Throws FileError "Cannot create file <path>" or "Stream
+// write error"; the file is closed before either leaves.
+FileIdentity writeWholeFile(const std::string& path, std::span<const std::uint8_t> bytes,
+                            FileSystem& fileSystem);
 
 }  // namespace xolrc

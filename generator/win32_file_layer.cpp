@@ -1,6 +1,11 @@
 // Win32 files for the tool. "No sharing" is share mode 0 on CreateFileW, the platform's own
 // exclusivity: no other handle can be had while this one is open. Paths arrive as UTF-8 and are
 // opened as UTF-16, so a name the ANSI code page cannot hold still works.
+//
+// What the path names is decided before any open, from the full path and the attributes:
+// opening a device can have effects of its own (a serial line changes state, a pipe's server
+// sees a client), so devices and folders are refused unopened. The open handle's type is
+// checked once more, for a path changed in between.
 #include <windows.h>
 
 #include <algorithm>
@@ -34,8 +39,10 @@ std::string systemReason(DWORD error);
 
 class Win32File final : public File {
 public:
-    explicit Win32File(HANDLE handle) : handle_(handle) {}
+    Win32File(HANDLE handle, FileIdentity identity) : handle_(handle), identity_(identity) {}
     ~Win32File() override { close(); }
+
+    FileIdentity identity() const override { return identity_; }
 
     std::optional<std::size_t> read(std::span<std::uint8_t> buffer) override {
         const auto wanted = static_cast<DWORD>(std::min(buffer.size(), kMaxChunk));
@@ -98,6 +105,7 @@ public:
 private:
     HANDLE handle_;
     std::string lastProblem_;
+    FileIdentity identity_;
 };
 
 // The system's words for an error code, without the full stop and line break it ends with.
@@ -121,24 +129,99 @@ std::string systemReason(DWORD error) {
     return reason;
 }
 
-// Opens the path and refuses anything but a disk file (devices, pipes, consoles); a folder
-// cannot be opened this way at all. Share mode 0 for writing keeps every other handle out;
-// reading shares with readers only, so a program writing the file keeps it from being read.
+// A handle closed when the object goes, until it is handed on.
+class HandleOwner {
+public:
+    explicit HandleOwner(HANDLE handle) : handle_(handle) {}
+    ~HandleOwner() {
+        if (handle_ != INVALID_HANDLE_VALUE) {
+            ::CloseHandle(handle_);
+        }
+    }
+    HandleOwner(const HandleOwner&) = delete;
+    HandleOwner& operator=(const HandleOwner&) = delete;
+
+    HANDLE get() const { return handle_; }
+    HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+private:
+    HANDLE handle_;
+};
+
+bool startsWith(std::wstring_view text, std::wstring_view start) {
+    return text.substr(0, start.size()) == start;
+}
+
+bool isDriveLetter(wchar_t c) {
+    return (c >= L'A' && c <= L'Z') || (c >= L'a' && c <= L'z');
+}
+
+// Whether a full path is in a device namespace, not on a drive or a share: \\.\NUL,
+// \\.\COM1, \\.\pipe\name, \\.\PhysicalDrive0, \\?\GLOBALROOT\Device\... The DOS device
+// names (NUL, CON, COM1, ..., also as the last part of a longer path where the system still
+// maps them) come out of GetFullPathNameW as \\.\NAME. A drive (\\.\C:\..., \\?\C:\...) or
+// a share (\\?\UNC\...) named through the namespace is a path to files like any other.
+bool isDeviceNamespacePath(std::wstring_view full) {
+    if (!startsWith(full, L"\\\\.\\") && !startsWith(full, L"\\\\?\\")) {
+        return false;
+    }
+    const std::wstring_view rest = full.substr(4);
+    const bool onDrive =
+        rest.size() >= 3 && isDriveLetter(rest[0]) && rest[1] == L':' && rest[2] == L'\\';
+    const bool onShare = full[2] == L'?' && startsWith(rest, L"UNC\\");
+    return !onDrive && !onShare;
+}
+
+// Whether the path names something that is surely no disk file, found without opening it: a
+// device, or a folder. A path whose attributes cannot be read (one that does not exist yet,
+// among others) is left to the open, which gives the system's reason.
+bool isKnownNoDiskFile(const std::wstring& wide) {
+    const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) {
+        return false;
+    }
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) {
+        return false;
+    }
+    full.resize(length);
+    if (isDeviceNamespacePath(full)) {
+        return true;
+    }
+    const DWORD attributes = ::GetFileAttributesW(full.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES &&
+           (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0;
+}
+
+// Opens the path and refuses anything but a disk file (devices, pipes, consoles, folders),
+// first on its name and attributes and then on the open handle's type. Share mode 0 for
+// writing keeps every other handle out; reading shares with readers only, so a program
+// writing the file keeps it from being read.
 OpenedFile openDiskFile(const std::string& path, DWORD access, DWORD share, DWORD disposition) {
     const std::wstring wide = widePath(path);
     if (wide.empty()) {
         return {nullptr, systemReason(ERROR_INVALID_NAME)};
     }
-    const HANDLE handle = ::CreateFileW(wide.c_str(), access, share, nullptr, disposition,
-                                        FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-        return {nullptr, systemReason(::GetLastError())};
-    }
-    auto file = std::make_unique<Win32File>(handle);  // closes on the early return below
-    if (::GetFileType(handle) != FILE_TYPE_DISK) {
+    if (isKnownNoDiskFile(wide)) {
         return {nullptr, kNotARegularFile};
     }
-    return {std::move(file), {}};
+    HandleOwner handle(::CreateFileW(wide.c_str(), access, share, nullptr, disposition,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (handle.get() == INVALID_HANDLE_VALUE) {
+        return {nullptr, systemReason(::GetLastError())};
+    }
+    if (::GetFileType(handle.get()) != FILE_TYPE_DISK) {
+        return {nullptr, kNotARegularFile};
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (!::GetFileInformationByHandle(handle.get(), &information)) {
+        return {nullptr, systemReason(::GetLastError())};
+    }
+    const FileIdentity identity{
+        information.dwVolumeSerialNumber,
+        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+    return {std::make_unique<Win32File>(handle.release(), identity), {}};
 }
 
 class Win32FileSystem final : public FileSystem {

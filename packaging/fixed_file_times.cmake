@@ -1,4 +1,4 @@
-# Run by cpack before it packs: gives every staged file and folder the time of the last commit
+# Run by cpack before it packs: gives every staged file and folder the release's time
 # (SOURCE_DATE_EPOCH), so that the archives do not carry the time of the build.
 if(NOT DEFINED ENV{SOURCE_DATE_EPOCH})
   return()

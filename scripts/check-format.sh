@@ -1,8 +1,5 @@
 #!/usr/bin/env bash
-# Fails when a C++ source in the tree is not formatted as .clang-format says.
+# Fails when a C++ source in the tree is not formatted as .clang-format says; the test
+# command's formatting stage. scripts/format.sh formats them.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-mapfile -t sources < <(git ls-files '*.h' '*.cpp' '*.hpp' '*.cc')
-[ "${#sources[@]}" -eq 0 ] && exit 0
-clang-format --dry-run --Werror "${sources[@]}"
-echo "${#sources[@]} files formatted"
+exec "$(dirname "$0")/format.sh" --check

@@ -3,8 +3,9 @@
 # inputs from a fixed seed, one process each, starting from the committed seeds and the
 # regression inputs (copied, so the run never writes into the tree). Address-space
 # randomisation is off and comparison tracing is not used, since both feed addresses into
-# the mutations; so a commit gets the same inputs, and the same verdict, on every machine
-# whatever its speed or core count. Fails on a crash or a broken invariant and copies the
+# the mutations, and the corpus folder is not read again during the run, since when that
+# happens depends on the clock; so a commit gets the same inputs, and the same verdict,
+# on every machine whatever its speed, load or core count. Fails on a crash or a broken invariant and copies the
 # input to fuzz-crashes/. Open-ended fuzzing for a time: scripts/fuzz-briefly.sh.
 # Usage: scripts/fuzz-gate.sh BUILD_DIR
 set -euo pipefail
@@ -46,7 +47,7 @@ for name in $(printf '%s\n' "${!runs[@]}" | sort); do
   for inputs in fuzz/corpus/$short fuzz/regressions/$short; do
     if [ -d "$inputs" ]; then cp -r "$inputs/." "$work/$name/corpus/"; fi
   done
-  setarch -R "$build_dir/fuzz/$name" -seed="$seed" -runs="${runs[$name]}" -use_cmp=0 \
+  setarch -R "$build_dir/fuzz/$name" -seed="$seed" -runs="${runs[$name]}" -use_cmp=0 -reload=0 \
     -print_final_stats=1 -artifact_prefix="$work/$name/crashes/" "$work/$name/corpus" \
     >"$work/$name/log" 2>&1 &
   pids+=("$!")

@@ -1,26 +1,32 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages a build needs and the machine lacks.
-# Usage: scripts/install-deps.sh run|linux|windows|release|all
+# Usage: scripts/install-deps.sh run|linux|windows|release|autopkgtest|roots|all
 #   run: only what building and opening the window needs.
 set -euo pipefail
 
 linux_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format
+  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
-  xvfb xauth x11-utils openbox fonts-liberation imagemagick appstream desktop-file-utils
+  xvfb xauth x11-utils openbox fonts-liberation fonts-dejavu-core fontconfig xdotool
+  imagemagick appstream desktop-file-utils libxcb1-dev
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
-  at-spi2-core python3-pyatspi dbus-daemon locales
+  at-spi2-core python3-pyatspi dbus-daemon bash-completion locales
 )
-# xolrc-cli's tests run it in a Latin-1 locale too (the locale's character set).
-linux_locales=(fr_FR.ISO-8859-1)
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
-# the icons' renderer, the Debian package's tools and the Windows installer's compiler.
+# the icons' renderer, debhelper and debian/control's Build-Depends but those of the tests
+# (the nocheck profile), the ZIP's normaliser and the Windows installer's compiler.
 release_packages=(
-  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools dpkg-dev file
+  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
+  dpkg-dev debhelper file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
-  librsvg2-bin nsis git
+  librsvg2-bin nsis git strip-nondeterminism lintian locales
 )
+# scripts/check-reproducible builds a second time in another locale.
+release_locales=(ru_RU.UTF-8)
+# What scripts/test-clean-roots needs on the host: the clean roots' maker and piuparts
+# (the roots fetch their own tools from the Debian archive).
+roots_packages=(mmdebstrap piuparts)
 windows_packages=(
   cmake ninja-build g++ libcli11-dev nlohmann-json3-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
@@ -30,20 +36,26 @@ windows_packages=(
 # Wine takes from this locale.
 windows_locales=(ru_RU.UTF-8)
 
+# scripts/check-autopkgtest: autopkgtest, and mmdebstrap for its clean Debian root.
+autopkgtest_packages=(autopkgtest mmdebstrap)
+
 # Building the window: compilers, CMake and Qt, nothing for tests, fuzzing or benchmarks.
-run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins)
+run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev)
 
 wanted_locales=()
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
-  release) wanted=("${release_packages[@]}") ;;
-  linux) wanted=("${linux_packages[@]}"); wanted_locales=("${linux_locales[@]}") ;;
+  release) wanted=("${release_packages[@]}"); wanted_locales=("${release_locales[@]}") ;;
+  linux) wanted=("${linux_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
+  autopkgtest) wanted=("${autopkgtest_packages[@]}") ;;
+  roots) wanted=("${roots_packages[@]}") ;;
   all)
-    wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}")
-    wanted_locales=("${windows_locales[@]}" "${linux_locales[@]}")
+    wanted=("${linux_packages[@]}" "${windows_packages[@]}" "${release_packages[@]}"
+            "${autopkgtest_packages[@]}" "${roots_packages[@]}")
+    wanted_locales=("${windows_locales[@]}")
     ;;
-  *) echo "usage: $0 run|linux|windows|release|all" >&2; exit 64 ;;
+  *) echo "usage: $0 run|linux|windows|release|autopkgtest|roots|all" >&2; exit 64 ;;
 esac
 
 sudo_cmd=()
@@ -57,13 +69,12 @@ for package in "${wanted[@]}"; do
 done
 # Generates the wanted locales the machine lacks (after the locales package is in).
 generate_locales() {
-  local name language charset listed
+  local name language charset
   for name in "${wanted_locales[@]}"; do
-    # locale -a spells the character set in lower case without hyphens (UTF-8 as utf8).
-    language=${name%%.*}
-    charset=${name#*.}
-    listed="$language.$(printf '%s' "$charset" | tr -d '-' | tr '[:upper:]' '[:lower:]')"
-    if ! locale -a 2>/dev/null | grep -qx "$listed"; then
+    # locale -a spells UTF-8 as utf8.
+    if ! locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}"; then
+      language=${name%%.*}
+      charset=${name#*.}
       echo "Generating the locale $name"
       "${sudo_cmd[@]}" localedef -i "$language" -f "$charset" "$name"
     fi

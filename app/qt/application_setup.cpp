@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
+#include <QSettings>
 #include <QStringList>
 
 #include "form_design.h"
@@ -17,6 +18,21 @@ namespace {
 // The desktop entry's file name without ".desktop", and the window class's instance.
 constexpr const char* kDesktopEntryName = "xolrc";
 
+// Qt's own file dialog reads its history, last folder, view and sidebar from the user's
+// QtProject.conf, shared by every Qt program, and rewrites it on every close, a cancel
+// included; with HOME unset it tries /.config. The tool keeps no state between runs, so
+// Qt's settings files are looked for beneath /dev/null: a device, never a folder, so
+// nothing is found there and nothing can be created (every attempt ends with ENOTDIR).
+// Within a run the dialog is still handed the last path (ClickFlow keeps it).
+void keepNoSettings() {
+    const QString nowhere = QStringLiteral("/dev/null");
+    for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope}) {
+            QSettings::setPath(format, scope, nowhere);
+        }
+    }
+}
+
 }  // namespace
 
 QString applicationTitle() {
@@ -24,6 +40,7 @@ QString applicationTitle() {
 }
 
 void setUpApplication(QApplication& application) {
+    keepNoSettings();
     // The display name is left unset on purpose: on X11 Qt would append it to every
     // window caption, and the main window's caption must read exactly as designed.
     QApplication::setApplicationName(applicationTitle());

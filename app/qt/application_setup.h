@@ -1,5 +1,5 @@
-// The application object's settings: title, version, desktop identity, icon and the
-// substitutes for the window's designed font.
+// The application object's settings: title, version, desktop identity, icon, the
+// substitutes for the window's designed font, and no settings files.
 #pragma once
 
 #include <QString>
@@ -12,7 +12,8 @@ namespace xolrc {
 QString applicationTitle();
 
 // Sets name, version, desktop file name and window class, the window icon for all
-// windows, and the faces that stand in for "MS Sans Serif" where it is not installed.
+// windows, the faces that stand in for "MS Sans Serif" where it is not installed, and no
+// settings file for Qt to read or write.
 // Call before the first window is created.
 void setUpApplication(QApplication& application);
 

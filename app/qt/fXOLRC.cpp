@@ -4,10 +4,12 @@
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
 
 #include "application_setup.h"
@@ -15,9 +17,12 @@
 #include "file_layer.h"
 #include "form_click_flow_ui.h"
 #include "form_design.h"
+#include "form_layout.h"
+#include "frame_notice.h"
 #include "qt_text.h"
 #include "run_generator.h"
 #include "run_template.h"
+#include "window_placement.h"
 
 namespace xolrc {
 namespace {
@@ -33,8 +38,7 @@ QFont qtFont(const design::Font& designed) {
     return font;
 }
 
-// A label at its designed place. Like an auto-sized label it is never smaller than
-// its text: a face standing in for the designed one may be wider.
+// A label with its caption and font; layOutForTexts places it.
 QLabel* makeLabel(QWidget* parent, const design::Component& designed) {
     auto* label = new QLabel(parent);
     label->setObjectName(qtText(designed.name));
@@ -46,12 +50,26 @@ QLabel* makeLabel(QWidget* parent, const design::Component& designed) {
     label->setForegroundRole(QPalette::WindowText);
     const QString caption = qtText(designed.caption);
     label->setText(caption);
-    const QFontMetrics metrics(label->font());
-    const QRect place = qtRect(designed.rect);
-    label->setGeometry(place.left(), place.top(),
-                       std::max(place.width(), metrics.horizontalAdvance(caption)),
-                       std::max(place.height(), metrics.height()));
     return label;
+}
+
+// The room the label's text takes in its font: its advance, or its ink where a glyph
+// reaches past the advance.
+design::TextExtent textExtentOf(const QLabel& label) {
+    const QFontMetrics metrics(label.font());
+    const QString text = label.text();
+    const int ink = metrics.boundingRect(text).right() + 1;
+    return {std::max(metrics.horizontalAdvance(text), ink), metrics.height()};
+}
+
+// The available area of the screen the designed place lies on.
+ScreenRect availableAreaAt(const QPoint& place) {
+    const QScreen* screen = QGuiApplication::screenAt(place);
+    if (screen == nullptr) {
+        screen = QGuiApplication::primaryScreen();
+    }
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    return {area.left(), area.top(), area.width(), area.height()};
 }
 
 QLineEdit* makeField(QWidget* parent, const design::Component& designed) {
@@ -71,8 +89,6 @@ QPushButton* makeButton(QWidget* parent, const design::Component& designed) {
 constexpr Qt::WindowFlags kSizeableWithMinMax =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
     Qt::WindowCloseButtonHint;
-
-const QRect kDesignedFrame = qtRect(design::kForm1.frame);
 
 }  // namespace
 
@@ -111,9 +127,7 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
     // stored order.
     edtProgram->setFocus();  // takes the keyboard when the window first becomes active
 
-    // Until a frame is known the client area is given the whole designed size.
-    move(kDesignedFrame.topLeft());
-    resize(kDesignedFrame.size());
+    layOutForTexts();
 }
 
 TForm1::~TForm1() = default;
@@ -121,6 +135,27 @@ TForm1::~TForm1() = default;
 void TForm1::btnCreatePgmClick() {
     FormClickFlowUi ui(*this);
     clickFlow_.run(ui);  // shows its own messages; never throws
+}
+
+// Each label sized to its text in the face the system gave it; where that is wider than
+// the designed face, the controls beside it and the window make room. The window then
+// opens at its designed place, or as near as keeps it on its screen. Until a frame is
+// known the client area is given the whole outer size.
+void TForm1::layOutForTexts() {
+    const design::FormLayout layout = design::layoutForTexts(
+        {textExtentOf(*lblProgram), textExtentOf(*lblCmdLine), textExtentOf(*Label1)});
+    lblProgram->setGeometry(qtRect(layout.lblProgram));
+    lblCmdLine->setGeometry(qtRect(layout.lblCmdLine));
+    Label1->setGeometry(qtRect(layout.Label1));
+    edtProgram->setGeometry(qtRect(layout.edtProgram));
+    edtCmdLine->setGeometry(qtRect(layout.edtCmdLine));
+    btnCreatePgm->setGeometry(qtRect(layout.btnCreatePgm));
+
+    outerFrame_ = qtRect(layout.frame);
+    const ScreenPoint place = keptOnScreen(layout.frame, availableAreaAt(outerFrame_.topLeft()));
+    outerFrame_.moveTopLeft({place.left, place.top});
+    move(outerFrame_.topLeft());
+    resize(outerFrame_.size());
 }
 
 bool TForm1::event(QEvent* event) {
@@ -137,6 +172,22 @@ bool TForm1::event(QEvent* event) {
     return result;
 }
 
+// The window manager may frame the window after its last move or resize event: each
+// window-system event that may bring the frame is followed by a look at it.
+bool TForm1::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    if (!outerSizeFitted_ && !fitQueued_ && mayBringFrame(eventType, message)) {
+        fitQueued_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                fitQueued_ = false;
+                fitOuterSizeToFrame();
+            },
+            Qt::QueuedConnection);
+    }
+    return QWidget::nativeEvent(eventType, message, result);
+}
+
 // The design gives the outer size; Qt sizes the client area. Once the window
 // manager reports the frame, the client area shrinks by it, once.
 void TForm1::fitOuterSizeToFrame() {
@@ -148,7 +199,7 @@ void TForm1::fitOuterSizeToFrame() {
         return;  // no frame (yet): the client area already has the outer size
     }
     outerSizeFitted_ = true;
-    resize(kDesignedFrame.size() - frameExtra);
+    resize(outerFrame_.size() - frameExtra);
 }
 
 }  // namespace xolrc

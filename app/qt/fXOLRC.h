@@ -2,6 +2,7 @@
 // the shared click flow with the save dialog and the message boxes of this unit.
 #pragma once
 
+#include <QRect>
 #include <QWidget>
 #include <cstdint>
 #include <span>
@@ -44,14 +45,20 @@ public slots:
 
 protected:
     bool event(QEvent* event) override;
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void layOutForTexts();
     void fitOuterSizeToFrame();
 
     ClickFlow clickFlow_;
+    // The outer frame: the designed one, widened where a label's face needs it and moved
+    // where the screen's available area needs it.
+    QRect outerFrame_;
     // Set once the window manager has reported a frame and the client size has been
-    // made to fit the designed outer size.
+    // made to fit the outer size.
     bool outerSizeFitted_ = false;
+    bool fitQueued_ = false;
 };
 
 }  // namespace xolrc

@@ -2,15 +2,14 @@
 #include "placement_on_open.h"
 
 #include <QEvent>
-#include <QMargins>
+#include <QPointer>
 #include <QWidget>
 #include <QWindow>
 
+#include "frame_notice.h"
+
 namespace xolrc {
 namespace {
-
-constexpr int kFrameWatchMilliseconds = 10;
-constexpr qint64 kFrameWaitMilliseconds = 1000;
 
 QMargins frameMarginsOf(const QWidget& window) {
     const QWindow* handle = window.windowHandle();
@@ -19,50 +18,52 @@ QMargins frameMarginsOf(const QWidget& window) {
 
 }  // namespace
 
-PlacementOnOpen::PlacementOnOpen(Rule rule) : rule_(std::move(rule)) {
-    frameWatch_.setInterval(kFrameWatchMilliseconds);
-    QObject::connect(&frameWatch_, &QTimer::timeout, [this] {
-        if (window_ == nullptr || !window_->isVisible() || placeOnceFramed(*window_) ||
-            sinceShown_.elapsed() > kFrameWaitMilliseconds) {
-            frameWatch_.stop();
-        }
-    });
-}
+PlacementOnOpen::PlacementOnOpen(Rule rule) : rule_(std::move(rule)) {}
 
 void PlacementOnOpen::handle(QWidget& window, const QEvent& event) {
     switch (event.type()) {
         case QEvent::Show:
+            placedWith_.reset();
             place(window);
-            if (!placedWithFrame_ && !placeOnceFramed(window)) {
-                window_ = &window;
-                sinceShown_.start();
-                frameWatch_.start();
-            }
+            placeWhenFramed(window);
             break;
         case QEvent::Move:
         case QEvent::Resize:
             if (window.isVisible()) {
-                placeOnceFramed(window);
+                placeWhenFramed(window);
             }
-            break;
-        case QEvent::Hide:
-            frameWatch_.stop();
             break;
         default:
             break;
     }
 }
 
-bool PlacementOnOpen::placeOnceFramed(QWidget& window) {
-    if (placedWithFrame_) {
-        return true;
+void PlacementOnOpen::handleNative(QWidget& window, const QByteArray& eventType,
+                                   const void* message) {
+    if (lookQueued_ || !mayBringFrame(eventType, message)) {
+        return;
     }
-    if (frameMarginsOf(window).isNull()) {
-        return false;
+    // Qt reads the event after nativeEvent returns; the margins are looked at after that.
+    lookQueued_ = true;
+    QMetaObject::invokeMethod(
+        &window,
+        [this, guarded = QPointer<QWidget>(&window)] {
+            lookQueued_ = false;
+            if (guarded != nullptr && guarded->isVisible()) {
+                placeWhenFramed(*guarded);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void PlacementOnOpen::placeWhenFramed(QWidget& window) {
+    const QMargins margins = frameMarginsOf(window);
+    // A maximised or minimised dialog's frame is the window manager's business.
+    if (margins.isNull() || placedWith_ == margins || window.windowState() != Qt::WindowNoState) {
+        return;
     }
-    placedWithFrame_ = true;
+    placedWith_ = margins;
     place(window);
-    return true;
 }
 
 void PlacementOnOpen::place(QWidget& window) const {

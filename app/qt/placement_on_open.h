@@ -1,15 +1,16 @@
-// Places a dialog by its outer frame when it opens: once as it is shown, and once more
-// when the window manager has put its frame around it, since the frame's size is known
-// only then. On X11 no event tells a window that its frame has come, so until it has
-// (or a second has passed) the frame is looked for on a short timer.
+// Places a dialog by its outer frame when it opens: once as it is shown, and again when
+// the window manager has put its frame around it, however late that is, since the frame's
+// size is known only then. The frame is looked for after each window-system event that may
+// bring it; no clock is involved. Once placed with a frame the dialog stays where the user
+// puts it, unless the window manager changes the frame itself.
 #pragma once
 
-#include <QElapsedTimer>
+#include <QByteArray>
+#include <QMargins>
 #include <QPoint>
-#include <QPointer>
 #include <QSize>
-#include <QTimer>
 #include <functional>
+#include <optional>
 
 class QEvent;
 class QWidget;
@@ -27,16 +28,18 @@ public:
     // so a Show comes after QDialog's own centring on the parent.
     void handle(QWidget& window, const QEvent& event);
 
+    // Called from the window's nativeEvent() with each window-system event.
+    void handleNative(QWidget& window, const QByteArray& eventType, const void* message);
+
 private:
     void place(QWidget& window) const;
-    // Places the window by its frame once the frame is known; true when it has been.
-    bool placeOnceFramed(QWidget& window);
+    // Places the window by its frame when its margins are known and differ from those it
+    // was last placed with.
+    void placeWhenFramed(QWidget& window);
 
     Rule rule_;
-    bool placedWithFrame_ = false;
-    QPointer<QWidget> window_;
-    QTimer frameWatch_;
-    QElapsedTimer sinceShown_;
+    std::optional<QMargins> placedWith_;
+    bool lookQueued_ = false;
 };
 
 }  // namespace xolrc

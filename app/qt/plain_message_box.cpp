@@ -79,6 +79,11 @@ bool PlainMessageBox::event(QEvent* event) {
     return result;
 }
 
+bool PlainMessageBox::nativeEvent(const QByteArray& eventType, void* message, qintptr* result) {
+    placement_.handleNative(*this, eventType, message);
+    return QDialog::nativeEvent(eventType, message, result);
+}
+
 void showPlainMessage(QWidget* parent, const QString& text) {
     PlainMessageBox box(text, parent);
     box.exec();

@@ -38,6 +38,10 @@ protected:
         placement_.handle(*this, *event);
         return result;
     }
+    bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override {
+        placement_.handleNative(*this, eventType, message);
+        return QFileDialog::nativeEvent(eventType, message, result);
+    }
 
 private:
     PlacementOnOpen placement_;

@@ -12,6 +12,7 @@
 #include "click_flow.h"
 #include "fault_injecting_file_system.h"
 #include "file_bytes.h"
+#include "gtest_printers.h"
 #include "run_template.h"
 #include "stored_text.h"
 #include "temp_dir.h"

@@ -227,16 +227,23 @@ TEST(Process, CreateToATerminalIsRefused) {
 // printed escaped. A manifest file stays UTF-8; lines on standard input are the locale's.
 TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
     const TempDir folder;
+    // The locale is made here (localedef, of Debian's package locales) rather than looked
+    // for among the machine's.
+    const TempDir locales;
+    const std::string localePath = utf8Path(locales.path());
+    const ProcessRun made = runProgram(
+        "localedef", {"-i", "fr_FR", "-f", "ISO-8859-1", localePath + "/fr_FR.ISO-8859-1"},
+        folder.path());
+    ASSERT_EQ(made.exitCode, 0) << "localedef could not make fr_FR.ISO-8859-1: " << made.err;
     const auto inLatin1 = [&](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"LC_ALL=fr_FR.ISO-8859-1", XOLRC_CLI_EXECUTABLE});
+        arguments.insert(arguments.begin(), {"LOCPATH=" + localePath, "LC_ALL=fr_FR.ISO-8859-1",
+                                             XOLRC_CLI_EXECUTABLE});
         return runProgram("env", arguments, folder.path());
     };
     const std::string latin1Name = utf8Path(folder.path()) + "/caf\xE9.RUN";
     const ProcessRun create =
         inLatin1({"create", "-p", "caf\xE9", "-c", "\xA4 5", "-o", latin1Name});
-    ASSERT_EQ(create.exitCode, 0) << create.err
-                                  << " (is the locale fr_FR.ISO-8859-1 installed? "
-                                     "scripts/install-deps.sh linux makes it)";
+    ASSERT_EQ(create.exitCode, 0) << create.err;
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "caf\xC3\xA9.RUN"))
         << "the name is not taken as UTF-8";
     const Bytes stored = filledRunProgram(runTemplate(), "caf\xE9", "\xA4 5");
@@ -275,8 +282,9 @@ TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
     const ProcessRun piped = runProgram("sh",
                                         {"-c",
                                          "printf '%s/\\351\\351.RUN\\tcaf\\351\\t\\n' \"$1\" | env "
-                                         "LC_ALL=fr_FR.ISO-8859-1 \"$0\" create --batch -",
-                                         XOLRC_CLI_EXECUTABLE, utf8Path(folder.path())},
+                                         "LOCPATH=\"$2\" LC_ALL=fr_FR.ISO-8859-1 \"$0\" create "
+                                         "--batch -",
+                                         XOLRC_CLI_EXECUTABLE, utf8Path(folder.path()), localePath},
                                         folder.path());
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     std::ifstream pipedFile(utf8Path(folder.path()) + "/\xE9\xE9.RUN", std::ios::binary);

@@ -9,6 +9,7 @@
 
 #include "fault_injecting_file_system.h"
 #include "file_bytes.h"
+#include "gtest_printers.h"
 #include "run_generator.h"
 #include "run_template.h"
 #include "temp_dir.h"
@@ -132,12 +133,13 @@ TEST_P(FaultSweep, EveryFailedCallEndsWithItsTextAndNoOpenFile) {
                 EXPECT_EQ(std::filesystem::file_size(path), sweepCase.runTemplate.size());
             }
             if (fault->handle >= 2 && fault->call != FileCall::write && !fault->handleHadWrite) {
-                EXPECT_EQ(test::readFileBytes(path), sweepCase.runTemplate);
+                EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path),
+                                    sweepCase.runTemplate);
             }
         } else {
             EXPECT_EQ(result.error, std::nullopt);
             EXPECT_EQ(result.outcome, sweepCase.outcome);
-            EXPECT_EQ(test::readFileBytes(path), cleanBytes);
+            EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path), cleanBytes);
         }
         // The message belongs to the not-found outcomes only, and comes once.
         if (result.outcome && sweepCase.message) {
@@ -149,7 +151,7 @@ TEST_P(FaultSweep, EveryFailedCallEndsWithItsTextAndNoOpenFile) {
         // Whatever failed, the file was let go: a fresh attempt succeeds.
         const RunResult again = runOnce(name, sweepCase, platformFileSystem());
         EXPECT_EQ(again.outcome, sweepCase.outcome);
-        EXPECT_EQ(test::readFileBytes(path), cleanBytes);
+        EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path), cleanBytes);
     }
     EXPECT_TRUE(passedWithoutFault) << "the sweep never reached a run without a fault";
 }

@@ -9,6 +9,7 @@
 
 #include "file_bytes.h"
 #include "file_error.h"
+#include "gtest_printers.h"
 #include "named_rows.h"
 #include "run_generator.h"
 #include "temp_dir.h"
@@ -83,11 +84,12 @@ TEST_P(GeneratorScan, FindsExactlyTheRunsItShould) {
     if (message) {
         EXPECT_EQ(messages, std::vector<std::string>{*message});
         // A missing placeholder leaves the copy of the template as it was written.
-        EXPECT_EQ(test::readFileBytes(path), test::bytesOf(scanCase.runTemplate));
+        EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path),
+                            test::bytesOf(scanCase.runTemplate));
     } else {
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(test::readFileBytes(path),
-                  filled(scanCase.runTemplate, scanCase.programAt, scanCase.cmdLineAt));
+        EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path),
+                            filled(scanCase.runTemplate, scanCase.programAt, scanCase.cmdLineAt));
     }
 }
 
@@ -181,7 +183,7 @@ TEST(GeneratorChangedFile, FileChangedBetweenTheStepsIsRefusedAndLeftAlone) {
                       "another program changed it after the template was written");
         }
         EXPECT_TRUE(messages.empty());
-        EXPECT_EQ(test::readFileBytes(path), test::bytesOf(c.left));
+        EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path), test::bytesOf(c.left));
     }
 }
 

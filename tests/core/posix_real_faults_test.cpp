@@ -1,7 +1,7 @@
 // Real faults on a POSIX system: a FIFO, a device, a file locked by another process with
-// each kind of advisory lock (before the first step and between the two), another program
-// acting between an open and its lock, a file size limit, and the locks held while a
-// not-found message is up.
+// each kind of advisory lock (before the first step and between the two), another file
+// swapped in between the steps, another program acting between an open and its lock, a file
+// size limit, and the locks held while a not-found message is up.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,7 +13,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -145,6 +147,7 @@ private:
         std::size_t write(std::span<const std::uint8_t> bytes) override {
             return inner_->write(bytes);
         }
+        FileIdentity identity() const override { return inner_->identity(); }
         bool close() override {
             const bool closed = inner_->close();
             if (!acted_) {
@@ -221,6 +224,113 @@ TEST(PosixRealFaults, FileTakenAwayBetweenTheStepsCannotBeOpened) {
         if (c.templateStays) {
             EXPECT_EQ(test::readFileBytes(path), kTemplate);
         }
+    }
+}
+
+// Another program puts a file of its own, holding the bare template, in the place of the
+// one step one wrote, after that file was closed and before it is opened again: a symbolic
+// link to it, a hard link to it, or the file itself renamed over the name. Its bytes are
+// exactly what step one wrote, so only the file's identity tells the two apart; the tool
+// must refuse it as a file it cannot open and write nothing to it. (Across users this is a
+// root run filling a file of another user's choosing.)
+TEST(PosixRealFaults, OtherFileSwappedInBetweenTheStepsIsRefusedAndNotWritten) {
+    using Swap = int (*)(const char* own, const char* name);
+    const struct {
+        const char* name;
+        Swap swap;
+    } swaps[] = {
+        {"symbolic link",
+         [](const char* own, const char* name) {
+             return ::unlink(name) == 0 ? ::symlink(own, name) : -1;
+         }},
+        {"hard link",
+         [](const char* own, const char* name) {
+             return ::unlink(name) == 0 ? ::link(own, name) : -1;
+         }},
+        {"renamed file", [](const char* own, const char* name) { return ::rename(own, name); }},
+    };
+    for (const auto& s : swaps) {
+        SCOPED_TRACE(s.name);
+        const test::TempDir dir;
+        const auto path = dir.file("swapped.RUN");
+        const std::string name = test::utf8Path(path);
+        const std::string own = test::utf8Path(dir.file("others.RUN"));
+        test::writeFileBytes(test::pathFromUtf8(own), kTemplate);
+        struct stat ownStatus {};
+        ASSERT_EQ(::stat(own.c_str(), &ownStatus), 0);
+
+        std::string swapped;
+        BetweenStepsFileSystem fileSystem([&](const std::string& written) {
+            swapped = test::runInChildProcess([&] {
+                return s.swap(own.c_str(), written.c_str()) == 0
+                           ? std::string("swapped")
+                           : std::string(std::strerror(errno));
+            });
+        });
+        std::string report;
+        std::string reason;
+        try {
+            const Outcome outcome = createRunProgram(
+                name, "PROG.EXE", "/x", runTemplate(), [](const std::string&) {}, fileSystem);
+            report = outcome == Outcome::done ? "done" : "not found";
+        } catch (const FileError& error) {
+            report = error.what();
+            reason = error.systemReason();
+        }
+
+        ASSERT_EQ(swapped, "swapped");
+        EXPECT_EQ(report, "Cannot open file " + name);
+        EXPECT_EQ(reason, "another program put another file in its place");
+        struct stat status {};
+        ASSERT_EQ(::stat(name.c_str(), &status), 0);
+        EXPECT_EQ(status.st_ino, ownStatus.st_ino) << "the name still leads to the other file";
+        EXPECT_EQ(test::readFileBytes(path), kTemplate) << "nothing was written to it";
+    }
+}
+
+// The look at the path before the open cannot keep another program from changing the path
+// in between: a FIFO or a folder put in place of the regular file after the look is still
+// refused once it is open, without hanging, for every kind of open.
+TEST(PosixRealFaults, PathChangedBetweenTheLookAndTheOpenIsStillRefused) {
+    const struct {
+        const char* name;
+        void (*replace)(const std::string& path);
+    } replacements[] = {
+        {"FIFO",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             ::mkfifo(path.c_str(), 0600);
+         }},
+        {"folder",
+         [](const std::string& path) {
+             std::filesystem::remove(path);
+             std::filesystem::create_directory(path);
+         }},
+    };
+    for (const auto& r : replacements) {
+        SCOPED_TRACE(r.name);
+        const test::TempDir dir;
+        const std::string name = test::utf8Path(dir.file("changing.RUN"));
+        const std::string report = test::runInChildProcess(
+            [&] {
+                std::string problems;
+                for (int opening = 0; opening < 3; ++opening) {
+                    std::filesystem::remove_all(name);
+                    test::writeFileBytes(test::pathFromUtf8(name), kTemplate);
+                    const auto fileSystem = posixFileSystemPausingBeforeOpen(
+                        [&](const std::string& path) { r.replace(path); });
+                    const OpenedFile opened = opening == 0   ? fileSystem->createOrReplace(name)
+                                              : opening == 1 ? fileSystem->openExisting(name)
+                                                             : fileSystem->openForReading(name);
+                    problems += (opened.file ? std::string("opened") : opened.problem) + "|";
+                }
+                return problems;
+            },
+            10);
+        // A folder cannot even be opened for writing; only reading reaches the check.
+        EXPECT_EQ(report, r.name == std::string("FIFO")
+                              ? "not a regular file|not a regular file|not a regular file|"
+                              : "Is a directory|Is a directory|not a regular file|");
     }
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "file_bytes.h"
+#include "gtest_printers.h"
 #include "named_rows.h"
 #include "run_generator.h"
 #include "run_program_bytes.h"
@@ -109,7 +110,7 @@ TEST(RunProgramFile, ReplacesAnyEarlierContentCompletely) {
         const auto path = dir.file(std::string(before.name) + ".RUN");
         test::writeFileBytes(path, before.content);
         EXPECT_EQ(writeRunProgram(path, "B.EXE", "b").outcome, Outcome::done);
-        EXPECT_EQ(test::readFileBytes(path), fresh) << before.name;
+        EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path), fresh) << before.name;
     }
 
     // An earlier run program with longer texts: none of them survives.
@@ -117,7 +118,7 @@ TEST(RunProgramFile, ReplacesAnyEarlierContentCompletely) {
     ASSERT_EQ(writeRunProgram(path, std::string(40, 'X'), std::string(80, 'Y')).outcome,
               Outcome::done);
     ASSERT_EQ(writeRunProgram(path, "B.EXE", "b").outcome, Outcome::done);
-    EXPECT_EQ(test::readFileBytes(path), fresh);
+    EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(path), fresh);
 }
 
 TEST(RunProgramFile, SameInputsGiveIdenticalFiles) {
@@ -128,8 +129,8 @@ TEST(RunProgramFile, SameInputsGiveIdenticalFiles) {
     ASSERT_EQ(writeRunProgram(second, "PROG.EXE", "-a -b").outcome, Outcome::done);
     const Bytes once = test::readFileBytes(first);
     ASSERT_EQ(writeRunProgram(first, "PROG.EXE", "-a -b").outcome, Outcome::done);
-    EXPECT_EQ(test::readFileBytes(first), once);
-    EXPECT_EQ(test::readFileBytes(second), once);
+    EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(first), once);
+    EXPECT_PRED_FORMAT2(test::sameBytes, test::readFileBytes(second), once);
 }
 
 // Paths that cannot hold a file fail at the first step, with the path as given.
@@ -155,6 +156,25 @@ TEST(RunProgramFile, CannotCreateAFolderOrInAMissingFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(dir.file("folder.RUN")));
     EXPECT_TRUE(std::filesystem::is_empty(dir.file("folder.RUN")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("missing")));
+}
+
+// A failed comparison says where the blocks part and what stands there, and an outcome
+// by its name: the support the suites' assertions rely on.
+TEST(TestSupport, FailuresNameTheFirstDifferingOffsetAndTheOutcome) {
+    std::vector<std::uint8_t> expected(runTemplate().begin(), runTemplate().end());
+    std::vector<std::uint8_t> actual = expected;
+    actual[layout::kProgramPlaceholderOffset + 3] = 'X';
+    const std::string message =
+        test::sameBytes("actual", "expected", actual, expected).failure_message();
+    EXPECT_NE(message.find("1 of the first 3773 differ; first difference at offset 1824"),
+              std::string::npos)
+        << message;
+    EXPECT_NE(message.find("50 50 50 [58] 50"), std::string::npos) << message;
+    EXPECT_NE(test::sameBytes("a", "b", actual, std::span(expected).first(100)).failure_message(),
+              "");
+    EXPECT_TRUE(test::sameBytes("a", "b", expected, expected));
+    EXPECT_EQ(::testing::PrintToString(Outcome::cmdLinePlaceholderNotFound),
+              "Outcome::cmdLinePlaceholderNotFound");
 }
 
 }  // namespace

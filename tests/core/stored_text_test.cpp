@@ -117,6 +117,8 @@ protected:
             ASSERT_EQ(std::to_string(storedCodePageNumber()), expected)
                 << "the stored code page is not the one this run is for (is the locale missing?)";
         }
+        // Not applicable rather than missing: each code page's rows run where it is the
+        // stored one (the 1251 rows in the cp1251 Wine prefix, core.cp1251.stored_text).
         if (storedCodePageNumber() != GetParam().codePage) {
             GTEST_SKIP() << "for code page " << GetParam().codePage << "; this system stores in "
                          << storedCodePageNumber();

@@ -1,32 +1,109 @@
 #!/bin/bash
-# Checks the bash completion of xolrc-cli: the commands first, each command's options after
-# it, file names where a file goes. Usage: check_completion.sh COMPLETION-SCRIPT
-set -euo pipefail
+# Drives the bash completion of xolrc-cli with bash-completion loaded and the script found by
+# its loader under the name it is installed as: the commands first, each command's options
+# after it and none a second time, file names where a file goes, nothing after show's file.
+# Then types into an interactive bash on a terminal (script(1)), where readline quotes and
+# unquotes: file names with spaces, typed with a backslash or in quotes, complete as one word.
+# Usage: check_completion.sh COMPLETION-SCRIPT [BASH-COMPLETION]
+set -uo pipefail
+script=$(realpath "$1")
+bash_completion=${2:-/usr/share/bash-completion/bash_completion}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$work/user/completions" "$work/files/my dir"
+ln -s "$script" "$work/user/completions/xolrc-cli"
+
+# bash-completion's own loader finds the script on first use, as in an interactive shell.
+export BASH_COMPLETION_USER_DIR="$work/user"
 # shellcheck source=/dev/null
-source "$1"
-cd "$(mktemp -d)"
-trap 'rm -rf "$PWD"' EXIT
-touch NOTES.RUN
+source "$bash_completion" || { echo "cannot load $bash_completion"; exit 1; }
+_completion_loader xolrc-cli
+function=$(complete -p xolrc-cli 2>/dev/null | sed -n 's/.*-F \([^ ]*\) .*/\1/p')
+[ -n "$function" ] || { echo "bash-completion did not load a completion for xolrc-cli"; exit 1; }
+
+cd "$work/files" || exit 1
+touch NOTES.RUN "my notes.RUN" OTHER.TXT
 
 status=0
-expect() {  # expect "<words typed>" "<completions wanted>"
-  read -r -a COMP_WORDS <<<"$1"
-  [[ $1 == *' ' ]] && COMP_WORDS+=("")
-  COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
-  COMPREPLY=()
-  _xolrc_cli
-  if [ "${COMPREPLY[*]}" != "$2" ]; then
-    echo "after \"$1\": \"${COMPREPLY[*]}\", wanted \"$2\""
-    status=1
-  fi
+# expect WANTED WORD... : completes the last WORD (the one under the cursor) after the others
+# and wants WANTED, the completions sorted and joined by "|".
+expect() {
+    local wanted=$1
+    shift
+    COMP_WORDS=("$@")
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMP_LINE="${COMP_WORDS[*]}"
+    COMP_POINT=${#COMP_LINE}
+    COMPREPLY=()
+    "$function" xolrc-cli "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    local got
+    got=$(printf '%s\n' "${COMPREPLY[@]}" | sed '/^$/d' | LC_ALL=C sort | paste -sd '|')
+    if [ "$got" != "$wanted" ]; then
+        echo "after \"${COMP_LINE}\": \"$got\", wanted \"$wanted\""
+        status=1
+    fi
 }
-expect "xolrc-cli " "create show --help --version"
-expect "xolrc-cli cr" "create"
-expect "xolrc-cli create --o" "--output"
-expect "xolrc-cli create -" "--program --cmdline --output --help"
-expect "xolrc-cli create --output NO" "NOTES.RUN"
-expect "xolrc-cli create --program " ""
-expect "xolrc-cli show NO" "NOTES.RUN"
-expect "xolrc-cli show -" "--help"
+# The commands and the options of no command.
+expect "--help|--version|create|show" xolrc-cli ""
+expect "create" xolrc-cli cr
+expect "--help|--version" xolrc-cli -
+# Each command's options, and each option once only (by either spelling).
+expect "--cmdline|--help|--output|--program" xolrc-cli create -
+expect "--output" xolrc-cli create --o
+expect "--cmdline|--help|--output" xolrc-cli create --program notepad.exe ""
+expect "--cmdline|--help" xolrc-cli create -p notepad.exe -o NOTES.RUN -
+expect "--help" xolrc-cli create --program=a --cmdline b --output c ""
+# An option's value: a file name for --output, nothing for the texts.
+expect "NOTES.RUN" xolrc-cli create --output NO
+expect "my dir|my notes.RUN" xolrc-cli create -o my
+expect "" xolrc-cli create --program ""
+expect "" xolrc-cli create --cmdline ""
+# show's one file, spaces and all as one word; nothing after it.
+expect "NOTES.RUN" xolrc-cli show NO
+expect "my dir|my notes.RUN" xolrc-cli show my
+expect "--help" xolrc-cli show -
+expect "" xolrc-cli show NOTES.RUN ""
+expect "" xolrc-cli show NOTES.RUN -
+# A command given twice is no command: the second is show's file.
+expect "" xolrc-cli show create ""
+
+# The same through readline: each line is typed with its <Tab>s and run, and the stand-in
+# xolrc-cli prints the words it got, one "<word>" a line.
+cat >"$work/bashrc" <<RC
+source "$bash_completion"
+PS1='$ '
+bind 'set bell-style none'
+bind 'set enable-bracketed-paste off'
+bind 'set page-completions off'
+bind 'set completion-query-items 1000'
+xolrc-cli() { printf '<%s>' "\$@"; echo; }
+RC
+typed=(
+    $'xolrc-cli show my\\ n\t'
+    $'xolrc-cli show "my n\t'
+    $'xolrc-cli create --output=my\\ n\t'
+    $'xolrc-cli cr\t'
+    $'xolrc-cli show NOTES.RUN \tx'
+    $'xolrc-cli create -p a --cmdline b -o c --h\t'
+)
+wanted=(
+    '<show><my notes.RUN>'
+    '<show><my notes.RUN>'
+    '<create><--output=my notes.RUN>'
+    '<create>'
+    '<show><NOTES.RUN><x>'
+    '<create><-p><a><--cmdline><b><-o><c><--help>'
+)
+got=$( (printf '%s\n' "${typed[@]}"; echo exit) |
+    timeout 30 script -q -e -c "bash --noprofile --rcfile '$work/bashrc' -i" /dev/null |
+    tr -d '\r' | grep '^<')
+for i in "${!typed[@]}"; do
+    line=$(sed -n "$((i + 1))p" <<<"$got")
+    if [ "$line" != "${wanted[i]}" ]; then
+        echo "typed \"${typed[i]}\": ran \"$line\", wanted \"${wanted[i]}\""
+        status=1
+    fi
+done
+
 [ "$status" -eq 0 ] && echo "the completion offers what each place takes"
 exit "$status"

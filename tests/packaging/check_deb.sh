@@ -1,8 +1,8 @@
 #!/bin/bash
 # Checks the released Debian package the way a distribution does: lintian finds nothing (no
-# error, warning, info or pedantic tag), the package holds every file and depends on Qt, both
-# man pages open with man, and appstreamcli compose, offline, yields the component with its
-# icon. Usage: check_deb.sh DEB
+# error, warning, info or pedantic tag), the package holds every file, depends on Qt and
+# recommends the designed fonts, both man pages open with man, and appstreamcli compose,
+# offline, yields the component with its icon. Usage: check_deb.sh DEB
 set -euo pipefail
 deb=$(realpath "$1")
 work=$(mktemp -d)
@@ -29,6 +29,8 @@ for size in 16 24 32 48 64 128 256; do
     fail "no ${size}x${size} icon"
 done
 dpkg-deb -f "$deb" Depends | grep -q libqt6widgets6 || fail "no dependency on Qt Widgets"
+dpkg-deb -f "$deb" Recommends | grep -qw fonts-liberation ||
+  fail "does not recommend fonts-liberation, the fonts the window is laid out for"
 dpkg-deb -f "$deb" Maintainer | grep -qx 'Yastrel <[^@ ]*@yastrel\.github\.io>' ||
   fail "Maintainer not in the AppStream id's domain"
 

@@ -4,11 +4,12 @@ string(RANDOM LENGTH 12 suffix)
 set(prefix "${BUILD_DIR}/install-check-${suffix}")
 execute_process(COMMAND ${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}"
                 RESULT_VARIABLE result OUTPUT_QUIET)
-set(expected share/doc/xolrc/copyright share/doc/xolrc/changelog.gz)
+# Uncompressed man pages and no copyright or changelog: those are the Debian packaging's steps.
+set(expected "")
 if(EXISTS "${BUILD_DIR}/app/qt/xolrc")
   list(APPEND expected
        bin/xolrc
-       share/man/man1/xolrc.1.gz
+       share/man/man1/xolrc.1
        share/applications/xolrc.desktop
        share/icons/hicolor/scalable/apps/xolrc.svg
        share/metainfo/io.github.yastrel.xolrc.metainfo.xml)
@@ -17,7 +18,7 @@ if(EXISTS "${BUILD_DIR}/app/qt/xolrc")
   endforeach()
 endif()
 if(EXISTS "${BUILD_DIR}/cli/xolrc-cli")
-  list(APPEND expected bin/xolrc-cli share/man/man1/xolrc-cli.1.gz
+  list(APPEND expected bin/xolrc-cli share/man/man1/xolrc-cli.1
        share/bash-completion/completions/xolrc-cli)
 endif()
 set(missing "")

@@ -26,6 +26,14 @@ grep -q "MIT License" "$work/LICENSE.txt" || fail "LICENSE.txt is not the MIT li
 grep -q "$oldest_name" "$work/README.txt" || fail "README.txt does not name $oldest_name"
 grep -q "xolrc-cli create" "$work/README.txt" || fail "README.txt does not show the CLI"
 echo "the ZIP holds: $names"
+# No entry carries the builder's user or group: every Info-ZIP Unix field (0x7875, 4-byte ids)
+# holds 0 and 0.
+owners=$(od -An -tx1 -v "$zip" | tr -d ' \n' |
+  grep -o '75780b000104[0-9a-f]\{8\}04[0-9a-f]\{8\}' | sort -u || true)
+for owner in $owners; do
+  [ "$owner" = 75780b000104000000000400000000 ] ||
+    fail "an entry carries user and group ids (Info-ZIP field $owner)"
+done
 window_bytes=$(stat -c %s "$work/XOLRC.exe")
 [ "$window_bytes" -le 307200 ] || fail "XOLRC.exe is $window_bytes bytes, more than 300 KB"
 echo "XOLRC.exe: $window_bytes bytes (at most 307200)"

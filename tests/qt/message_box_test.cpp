@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "error_box.h"
 #include "fXOLRC.h"
@@ -116,6 +117,38 @@ TEST(PlainMessageBox, WrapsAtHalfTheScreenAndOpensCentred) {
     longBox.exec();
     EXPECT_TRUE(script.allWorked());
     EXPECT_EQ(script.failures(), "");
+}
+
+// Both sides of the wrap width: words just narrower than half the screen stay on one line,
+// a letter more and they take two.
+TEST(PlainMessageBox, WrapsJustOverHalfTheScreenAndNotJustUnder) {
+    const int halfScreen = QGuiApplication::primaryScreen()->geometry().width() / 2;
+    const QFontMetricsF metrics(QApplication::font("QMessageBox"));
+    QString words;
+    while (metrics.horizontalAdvance(words) < 2 * halfScreen) {
+        words += QStringLiteral("placeholder ");
+    }
+    // A pixel of room either side, for the rounding between the measure and the layout.
+    QString under;
+    for (qsizetype length = 1;
+         length <= words.size() && metrics.horizontalAdvance(words.left(length)) <= halfScreen - 1;
+         ++length) {
+        if (words.at(length - 1) != QLatin1Char(' ')) {
+            under = words.left(length);
+        }
+    }
+    QString over = under;
+    while (metrics.horizontalAdvance(over) < halfScreen + 1 || over.endsWith(QLatin1Char(' '))) {
+        over = words.left(over.size() + 1);
+    }
+
+    for (const auto& [text, lines] : {std::pair(under, 1), std::pair(over, 2)}) {
+        const PlainMessageBox box(text, nullptr);
+        EXPECT_LE(box.textLabel().width(), halfScreen)
+            << metrics.horizontalAdvance(text) << " wide";
+        EXPECT_EQ(qRound(box.textLabel().height() / metrics.height()), lines)
+            << metrics.horizontalAdvance(text) << " wide, wrapped at " << halfScreen;
+    }
 }
 
 // A person sees the whole text: the label holds every line its text takes when wrapped

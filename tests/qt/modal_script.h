@@ -1,6 +1,11 @@
 // Works the modal windows an action opens, one expected window at a time, from a
 // timer that runs inside their modal loops. Each test owns its script; nothing is
 // left behind for the next test.
+//
+// A step runs on its own, outside the timer, so the script keeps watching while it
+// runs: a box a step opens is the next expected window, or an unexpected one the
+// script fails and closes, never a modal loop nothing answers. A step that throws
+// fails the script and its window is closed; the exception goes no further.
 #pragma once
 
 #include <QByteArray>
@@ -12,6 +17,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace xolrc::test {
 
@@ -20,6 +26,7 @@ public:
     using Step = std::function<void(QWidget& modal)>;
 
     ModalScript();
+    // A script whose failures were never read adds them to the test as a failure.
     ~ModalScript();
     ModalScript(const ModalScript&) = delete;
     ModalScript& operator=(const ModalScript&) = delete;
@@ -30,27 +37,39 @@ public:
 
     // Every expected window came and was worked.
     bool allWorked() const { return steps_.empty(); }
-    // What went wrong: unexpected windows (closed by the script), wrong classes, or a
-    // window its step left open. Empty when all went as planned.
-    std::string failures() const { return failures_.join(QStringLiteral("; ")).toStdString(); }
+    // What went wrong: unexpected windows (closed by the script, named by their class,
+    // title and texts), wrong classes, steps that threw, or a window its step left open.
+    // Empty when all went as planned.
+    std::string failures() const;
 
 private:
     struct Expected {
         QByteArray className;
         Step step;
     };
+    // A modal window the script has met, and whether its step is still running.
+    struct Met {
+        QPointer<QWidget> window;
+        bool stepRunning = false;
+        QElapsedTimer sinceStep;  // since its step ended, or since it was failed
+    };
 
     void poll();
+    void runStep(const QPointer<QWidget>& modal, const Expected& expected);
+    Met* metEntryOf(const QWidget* modal);
     void fail(QWidget& modal, const QString& why);
 
     std::deque<Expected> steps_;
-    QPointer<QWidget> worked_;  // the modal window handled last
-    QElapsedTimer sinceWorked_;
+    std::vector<Met> met_;
     QStringList failures_;
+    mutable bool failuresRead_ = false;
     QTimer timer_;
 };
 
 // Ends a modal window the way its close box would.
 void dismiss(QWidget& modal);
+
+// How a failure names a modal window: its class, its title and the texts it shows.
+QString describeModal(const QWidget& modal);
 
 }  // namespace xolrc::test

@@ -1,6 +1,6 @@
 // Entry of the window tests: GoogleTest with a QApplication set up as the tool's,
-// on the offscreen platform unless another is asked for, with Qt's per-user files
-// kept in a folder of this run.
+// on the offscreen platform unless another is asked for, with Qt's per-user folders
+// in a folder of this run.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
-    // Qt's file dialog records its history in the user's configuration; each test
-    // process gets its own, removed when it ends.
+    // The window writes no configuration (no_state_test.sh checks the real program); should
+    // a test's Qt write any, it lands in a folder of this run, removed when it ends.
     const xolrc::test::QtTempDir userFolders;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(userFolders.filePath(QStringLiteral("config"))));
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(userFolders.path()));

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <utility>
 
 #include "fXOLRC.h"
 #include "qt_test_support.h"
@@ -155,6 +156,86 @@ TEST_F(ShownWindow, ClipsNothingAtItsScaleFactor) {
     for (const QWidget* child : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
         EXPECT_TRUE(form.rect().contains(child->geometry())) << child->objectName().toStdString();
     }
+}
+
+// In whatever face the system puts in place of the designed one (a run names the face it
+// expects in XOLRC_TEST_FACE): every label holds its whole text, stands clear of every
+// control and inside the window, and the window is wider than designed by exactly as much
+// as the labels grew past their designed right edges.
+class WindowFitsItsTexts : public ShownWindow {};
+
+TEST_F(WindowFitsItsTexts, InTheFaceItGot) {
+    const QString face = qEnvironmentVariable("XOLRC_TEST_FACE");
+    const std::array<const QWidget*, 6> texts = {form.lblProgram, form.lblCmdLine,
+                                                 form.Label1,     form.edtProgram,
+                                                 form.edtCmdLine, form.btnCreatePgm};
+    for (const QWidget* widget : texts) {
+        if (!face.isEmpty()) {
+            EXPECT_EQ(QFontInfo(widget->font()).family(), face)
+                << widget->objectName().toStdString() << ": the run's fonts took effect";
+        }
+    }
+
+    // Designed right edges: lblProgram 29+39, lblCmdLine 29+70, Label1 29+429.
+    const std::array<std::pair<const QLabel*, int>, 3> labels = {
+        {{form.lblProgram, 68}, {form.lblCmdLine, 99}, {form.Label1, 458}}};
+    const std::array<const QWidget*, 3> controls = {form.edtProgram, form.edtCmdLine,
+                                                    form.btnCreatePgm};
+    int widening = 0;
+    int fieldLabelGrowth = 0;
+    for (const auto& [label, designedRight] : labels) {
+        SCOPED_TRACE(label->objectName().toStdString());
+        const QFontMetrics metrics(label->font());
+        EXPECT_GE(label->width(), metrics.horizontalAdvance(label->text()));
+        EXPECT_GE(label->width(), metrics.boundingRect(label->text()).right() + 1);
+        EXPECT_GE(label->height(), metrics.height());
+        EXPECT_TRUE(form.rect().contains(label->geometry()));
+        for (const QWidget* control : controls) {
+            EXPECT_FALSE(label->geometry().intersects(control->geometry()))
+                << "runs into " << control->objectName().toStdString();
+        }
+        const int growth = std::max(label->geometry().right() + 1 - designedRight, 0);
+        widening = std::max(widening, growth);
+        if (label != form.Label1) {
+            fieldLabelGrowth = std::max(fieldLabelGrowth, growth);
+        }
+    }
+    // Each field label keeps its designed distance to its field.
+    EXPECT_EQ(form.edtProgram->x(), 108 + fieldLabelGrowth);
+    EXPECT_EQ(form.edtCmdLine->x(), 108 + fieldLabelGrowth);
+    EXPECT_EQ(form.btnCreatePgm->x(), 294 + fieldLabelGrowth);
+    for (const QWidget* control : controls) {
+        EXPECT_TRUE(form.rect().contains(control->geometry()))
+            << control->objectName().toStdString();
+    }
+
+    QRect outer;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            outer = outerFrame(form);
+            return outer.size() == QSize(498 + widening, 216);
+        },
+        kWindowSystemWaitMs))
+        << "outer size " << outer.width() << "x" << outer.height() << ", widened by " << widening;
+
+    // The heading is drawn whole: its ink reaches as far as its text does.
+    const QImage picture = form.grab().toImage();
+    const qreal ratio = form.devicePixelRatioF();
+    const QRect heading = form.Label1->geometry();
+    const QColor background = picture.pixelColor(QPoint(1, 1));
+    int inkRight = -1;
+    for (int y = static_cast<int>(heading.top() * ratio); y < (heading.bottom() + 1) * ratio; ++y) {
+        for (int x = picture.width() - 1; x > inkRight; --x) {
+            if (picture.pixelColor(x, y) != background) {
+                inkRight = x;
+                break;
+            }
+        }
+    }
+    const QFontMetrics headingMetrics(form.Label1->font());
+    const int textRight = heading.left() + headingMetrics.horizontalAdvance(form.Label1->text());
+    EXPECT_GE(inkRight / ratio, textRight - 4) << "the heading's last letters are drawn";
+    EXPECT_LT(inkRight / ratio, form.width() - 1) << "and stop short of the window's edge";
 }
 
 TEST(WindowDesign, UsesTheDesignedFontsAtTheirPixelSizes) {

@@ -75,6 +75,8 @@ public:
 
     // An injected fault has no reason of the system's; a real one below it keeps its own.
     std::string lastProblem() const override { return inner_ ? inner_->lastProblem() : ""; }
+    // Known from the open, as in the real layers, so no call of its own that could fail.
+    FileIdentity identity() const override { return inner_->identity(); }
 
     bool close() override {
         if (!open_) {

@@ -56,6 +56,8 @@ public:
         return bytes.size();
     }
 
+    FileIdentity identity() const override { return {0, node_->number}; }
+
     bool close() override {
         if (!open_) {
             return true;
@@ -96,11 +98,17 @@ std::vector<std::string> InMemoryFileSystem::names() const {
 }
 
 void InMemoryFileSystem::setContents(const std::string& path, std::vector<std::uint8_t> bytes) {
-    auto& node = files_[path];
+    std::shared_ptr<Node>& node = nodeNamed(path);
+    node->bytes = std::move(bytes);
+}
+
+std::shared_ptr<InMemoryFileSystem::Node>& InMemoryFileSystem::nodeNamed(const std::string& path) {
+    std::shared_ptr<Node>& node = files_[path];
     if (!node) {
         node = std::make_shared<Node>();
+        node->number = ++filesMade_;
     }
-    node->bytes = std::move(bytes);
+    return node;
 }
 
 OpenedFile InMemoryFileSystem::open(const std::shared_ptr<Node>& node, bool writing) {
@@ -114,10 +122,7 @@ OpenedFile InMemoryFileSystem::createOrReplace(const std::string& path) {
     if (path.empty()) {
         return {nullptr, "No such file or directory"};
     }
-    auto& node = files_[path];
-    if (!node) {
-        node = std::make_shared<Node>();
-    }
+    const std::shared_ptr<Node>& node = nodeNamed(path);
     OpenedFile opened = open(node, true);
     if (opened.file) {
         node->bytes.clear();  // emptied only once it is held

@@ -32,14 +32,18 @@ public:
         std::vector<std::uint8_t> bytes;
         int readers = 0;
         bool writer = false;
+        std::uint64_t number = 0;  // the file's identity, one per file made
     };
 
 private:
     friend class InMemoryFile;
     OpenedFile open(const std::shared_ptr<Node>& node, bool writing);
+    // The file of that name, made empty when there is none.
+    std::shared_ptr<Node>& nodeNamed(const std::string& path);
 
     std::map<std::string, std::shared_ptr<Node>> files_;
     int openFiles_ = 0;
+    std::uint64_t filesMade_ = 0;
 };
 
 }  // namespace xolrc::test

@@ -8,6 +8,7 @@
 
 #include "driver/window_probe.h"
 #include "error_box.h"
+#include "missing_prerequisite.h"
 #include "window_test_support.h"
 
 namespace xolrc {
@@ -75,7 +76,7 @@ class ErrorBox : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::haveDisplay()) {
-            GTEST_SKIP() << "no X display for Wine";
+            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
         }
     }
 };

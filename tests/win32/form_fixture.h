@@ -10,6 +10,7 @@
 
 #include "application_window.h"
 #include "fXOLRC.h"
+#include "missing_prerequisite.h"
 #include "window_test_support.h"
 
 namespace xolrc::test {
@@ -18,7 +19,7 @@ class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!haveDisplay()) {
-            GTEST_SKIP() << "no X display for Wine";
+            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
         }
         application.emplace(::GetModuleHandleW(nullptr));
         form.emplace(*application);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 #include <objbase.h>
 
+#include <cstddef>
 #include <string>
+#include <utility>
 
+#include "missing_prerequisite.h"
 #include "plain_box_layout.h"
 #include "plain_message_box.h"
 #include "window_test_support.h"
@@ -122,7 +125,7 @@ class PlainMessageBox : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::haveDisplay()) {
-            GTEST_SKIP() << "no X display for Wine";
+            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
         }
     }
 };
@@ -173,6 +176,74 @@ TEST_F(PlainMessageBox, WrapsLongTextToHalfTheScreen) {
         EXPECT_LE(textWidth, halfScreen);
         EXPECT_GT(textHeight, 3 * std::abs(view.textFont.lfHeight)) << "several lines";
         EXPECT_LE(view.frame.right - view.frame.left, screen.right - screen.left);
+    }
+}
+
+// The message font's extent of a text on one line, and its line height.
+struct MessageFontMeasure {
+    MessageFontMeasure() {
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        ::SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+        font = ::CreateFontIndirectW(&metrics.lfMessageFont);
+        screen = ::GetDC(nullptr);
+        previous = ::SelectObject(screen, font);
+        TEXTMETRICW textMetrics{};
+        ::GetTextMetricsW(screen, &textMetrics);
+        lineHeight = textMetrics.tmHeight;
+    }
+    ~MessageFontMeasure() {
+        ::SelectObject(screen, previous);
+        ::ReleaseDC(nullptr, screen);
+        ::DeleteObject(font);
+    }
+    MessageFontMeasure(const MessageFontMeasure&) = delete;
+    MessageFontMeasure& operator=(const MessageFontMeasure&) = delete;
+
+    int width(const std::wstring& text) const {
+        SIZE size{};
+        ::GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
+        return size.cx;
+    }
+
+    HFONT font;
+    HDC screen;
+    HGDIOBJ previous;
+    int lineHeight = 0;
+};
+
+// Both sides of the wrap width: words just narrower than half the screen stay on one line,
+// a letter more and they take two.
+TEST_F(PlainMessageBox, WrapsJustOverHalfTheScreenAndNotJustUnder) {
+    const RECT screen = primaryMonitor();
+    const int halfScreen = (screen.right - screen.left) / 2;
+    const MessageFontMeasure measure;
+    ASSERT_GT(measure.lineHeight, 0);
+    std::wstring words;
+    while (measure.width(words) < 2 * halfScreen) {
+        words += L"placeholder ";
+    }
+    std::wstring under;
+    std::size_t length = 0;
+    for (; length < words.size() && measure.width(words.substr(0, length + 1)) <= halfScreen;
+         ++length) {
+        if (words[length] != L' ') {
+            under = words.substr(0, length + 1);
+        }
+    }
+    std::wstring over = under;
+    while (measure.width(over) <= halfScreen || over.back() == L' ') {
+        over = words.substr(0, over.size() + 1);
+    }
+
+    for (const auto& [text, lines] : {std::pair(under, 1), std::pair(over, 2)}) {
+        const BoxView view = showAndDismiss(text, Dismissal::okClick);
+        ASSERT_TRUE(view.opened);
+        const int textWidth = view.textFrame.right - view.textFrame.left;
+        const int textHeight = view.textFrame.bottom - view.textFrame.top;
+        EXPECT_LE(textWidth, halfScreen) << measure.width(text) << " wide";
+        EXPECT_EQ(textHeight / measure.lineHeight, lines)
+            << measure.width(text) << " wide, wrapped at " << halfScreen;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "driver/window_probe.h"
+#include "missing_prerequisite.h"
 #include "save_dialog.h"
 #include "window_test_support.h"
 
@@ -17,7 +18,7 @@ namespace {
 
 TEST(SaveDialog, LongRememberedPathStillOpensTheDialog) {
     if (!test::haveDisplay()) {
-        GTEST_SKIP() << "no X display for Wine";
+        XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
     }
     win32::SaveDialog dialog{L"RUN", std::wstring(L"*.RUN\0", 6),
                              OFN_HIDEREADONLY | OFN_ENABLESIZING};
@@ -68,7 +69,7 @@ bool placedByTheRule(HWND dialog) {
 // size, not for the one it was first made with.
 TEST(SaveDialog, ComesBackAtTheDraggedSizeAndIsPlacedForIt) {
     if (!test::haveDisplay()) {
-        GTEST_SKIP() << "no X display for Wine";
+        XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
     }
     const win32::SaveDialog dialog{L"RUN", std::wstring(L"*.RUN\0", 6),
                                    OFN_HIDEREADONLY | OFN_ENABLESIZING};

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "exit_codes.h"
 #include "file_bytes.h"
+#include "missing_prerequisite.h"
 #include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
@@ -27,7 +27,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::isTheExpectedCodePage());
         if (::GetACP() != 1251 && ::GetACP() != 1252) {
-            GTEST_SKIP() << "written for code pages 1251 and 1252, this system has " << ::GetACP();
+            XOLRC_MISSING_PREREQUISITE(
+                "code page 1251 or 1252, for which this is written; this system has "
+                << ::GetACP());
         }
     }
 
@@ -45,19 +47,19 @@ TEST_F(StoredTextEndToEnd, CliCreateAndShow) {
     const test::ProcessRun create = runCli(
         {"create", "-p", test::kRussianProgramUtf8, "-c", test::kRussianCmdLineUtf8, "-o", file});
     if (!cyrillicCodePage()) {
-        EXPECT_EQ(create.exitCode, cli::kExitUsage);
+        EXPECT_EQ(create.exitCode, 64);
         EXPECT_NE(create.err.find("cannot be written in code page 1252"), std::string::npos)
             << create.err;
         EXPECT_FALSE(std::filesystem::exists(dir.file("cli.RUN")));
         return;
     }
-    ASSERT_EQ(create.exitCode, cli::kExitSuccess) << create.err;
+    ASSERT_EQ(create.exitCode, 0) << create.err;
     EXPECT_EQ(test::readFileBytes(dir.file("cli.RUN")),
               test::filledRunProgram(runTemplate(), test::kRussianProgram1251,
                                      test::kRussianCmdLine1251));
 
     const test::ProcessRun show = runCli({"show", file});
-    EXPECT_EQ(show.exitCode, cli::kExitSuccess) << show.err;
+    EXPECT_EQ(show.exitCode, 0) << show.err;
     EXPECT_EQ(test::shownLines(show.out), "program: " + test::kRussianProgramUtf8 +
                                               "\ncmdline: " + test::kRussianCmdLineUtf8 + "\n");
 }

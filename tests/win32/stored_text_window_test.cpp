@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "exit_codes.h"
 #include "file_bytes.h"
+#include "missing_prerequisite.h"
 #include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
@@ -29,7 +29,9 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(test::isTheExpectedCodePage());
         if (::GetACP() != 1251 && ::GetACP() != 1252) {
-            GTEST_SKIP() << "written for code pages 1251 and 1252, this system has " << ::GetACP();
+            XOLRC_MISSING_PREREQUISITE(
+                "code page 1251 or 1252, for which this is written; this system has "
+                << ::GetACP());
         }
         ToolWindowTest::SetUp();
     }
@@ -73,14 +75,14 @@ TEST_F(StoredTextInTheWindow, TypedCyrillicIsStoredAsTheCliStoresIt) {
     const std::string cliFile = test::utf8Path(folder_.file("cli.RUN"));
     const test::ProcessRun create = runCli({"create", "-p", test::kRussianProgramUtf8, "-c",
                                             test::kRussianCmdLineUtf8, "-o", cliFile});
-    ASSERT_EQ(create.exitCode, cli::kExitSuccess) << create.err;
+    ASSERT_EQ(create.exitCode, 0) << create.err;
     const test::Bytes written = test::readFileBytes(windowFile);
     EXPECT_EQ(written, test::readFileBytes(folder_.file("cli.RUN")));
     EXPECT_EQ(written, test::filledRunProgram(runTemplate(), test::kRussianProgram1251,
                                               test::kRussianCmdLine1251));
 
     const test::ProcessRun show = runCli({"show", test::utf8Path(windowFile)});
-    EXPECT_EQ(show.exitCode, cli::kExitSuccess) << show.err;
+    EXPECT_EQ(show.exitCode, 0) << show.err;
     EXPECT_EQ(test::shownLines(show.out), "program: " + test::kRussianProgramUtf8 +
                                               "\ncmdline: " + test::kRussianCmdLineUtf8 + "\n");
 }

@@ -1,12 +1,16 @@
 // The Win32 file layer on real files: handles held with no sharing, names the ANSI code page
-// cannot hold, missing folders and names that are no disk files.
+// cannot hold, missing folders, names that are no disk files (refused unopened), and another
+// program's file swapped in between the generator's two steps.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "file_bytes.h"
@@ -14,6 +18,7 @@
 #include "file_layer.h"
 #include "named_rows.h"
 #include "other_program_handle.h"
+#include "program_run.h"
 #include "run_generator.h"
 #include "run_template.h"
 #include "run_template_layout.h"
@@ -146,10 +151,132 @@ TEST(Win32FileLayer, RefusesWhatIsNoDiskFile) {
         EXPECT_EQ(platformFileSystem().openExisting(name).file, nullptr) << name;
         EXPECT_EQ(platformFileSystem().openForReading(name).file, nullptr) << name;
     }
+    // Devices and folders are refused on what they are, before an open could say anything.
+    for (const std::string& name : {refused[0], refused[1], folder}) {
+        EXPECT_EQ(platformFileSystem().createOrReplace(name).problem, "not a regular file") << name;
+        EXPECT_EQ(platformFileSystem().openExisting(name).problem, "not a regular file") << name;
+        EXPECT_EQ(platformFileSystem().openForReading(name).problem, "not a regular file") << name;
+    }
     EXPECT_FALSE(std::filesystem::exists(dir.file("a")));
     EXPECT_EQ(platformFileSystem().openExisting(test::utf8Path(dir.file("absent.RUN"))).file,
               nullptr);
 }
+
+// A pipe's server sees whether a client came: the layer must refuse the pipe's name without
+// opening it, for reading as for writing, since the open alone is a client's arrival.
+TEST(Win32FileLayer, RefusesAPipeWithoutOpeningIt) {
+    const std::wstring pipeName =
+        L"\\\\.\\pipe\\xolrc-file-layer-" + std::to_wstring(::GetCurrentProcessId());
+    const HANDLE server =
+        ::CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                           PIPE_TYPE_BYTE, 1, 4096, 4096, 0, nullptr);
+    ASSERT_NE(server, INVALID_HANDLE_VALUE) << ::GetLastError();
+    const std::string name = test::utf8Path(pipeName);
+
+    EXPECT_EQ(platformFileSystem().createOrReplace(name).problem, "not a regular file");
+    EXPECT_EQ(platformFileSystem().openExisting(name).problem, "not a regular file");
+    EXPECT_EQ(platformFileSystem().openForReading(name).problem, "not a regular file");
+
+    // Still waiting for its first client: a client that came and went leaves ERROR_NO_DATA.
+    OVERLAPPED waiting{};
+    waiting.hEvent = ::CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_FALSE(::ConnectNamedPipe(server, &waiting));
+    EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_IO_PENDING));
+    ::CancelIo(server);
+    ::CloseHandle(waiting.hEvent);
+    ::CloseHandle(server);
+}
+
+// Runs an action after step one has closed the file and before step two opens it again.
+class BetweenStepsFileSystem final : public FileSystem {
+public:
+    explicit BetweenStepsFileSystem(std::function<void(const std::string&)> action)
+        : action_(std::move(action)) {}
+    OpenedFile createOrReplace(const std::string& path) override {
+        return platformFileSystem().createOrReplace(path);
+    }
+    OpenedFile openExisting(const std::string& path) override {
+        action_(path);
+        return platformFileSystem().openExisting(path);
+    }
+    OpenedFile openForReading(const std::string& path) override {
+        return platformFileSystem().openForReading(path);
+    }
+
+private:
+    std::function<void(const std::string&)> action_;
+};
+
+// The volume serial number and file index of the file a name leads to.
+std::optional<std::pair<DWORD, std::uint64_t>> fileIndexOf(const std::filesystem::path& path) {
+    const HANDLE handle = ::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    BY_HANDLE_FILE_INFORMATION information{};
+    const BOOL known = ::GetFileInformationByHandle(handle, &information);
+    ::CloseHandle(handle);
+    if (!known) {
+        return std::nullopt;
+    }
+    return std::pair{information.dwVolumeSerialNumber,
+                     (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+struct Swap {
+    const char* name;
+    const char* how;  // what the swapping program is told
+};
+
+class SwappedBetweenTheSteps : public ::testing::TestWithParam<Swap> {};
+
+// Another program puts a file of its own, holding the bare template, in the place of the one
+// step one wrote: a symbolic link to it, a hard link to it, or the file itself renamed over
+// the name. Its bytes are exactly what step one wrote; only the volume serial number and the
+// file index tell them apart. The tool refuses it as a file it cannot open and writes nothing.
+TEST_P(SwappedBetweenTheSteps, OtherFileIsRefusedAndNotWritten) {
+    const test::TempDir dir;
+    const test::TempDir logs;
+    const auto path = dir.file("swapped.RUN");
+    const std::string name = test::utf8Path(path);
+    const auto other = dir.file("others.RUN");
+    const Bytes bareTemplate(runTemplate().begin(), runTemplate().end());
+    test::writeFileBytes(other, bareTemplate);
+    const auto otherIndex = fileIndexOf(other);
+    ASSERT_TRUE(otherIndex.has_value());
+
+    test::ProcessRun swap;
+    BetweenStepsFileSystem fileSystem([&](const std::string& written) {
+        swap = test::runProgram(XOLRC_SWAP_IN_OTHER_FILE,
+                                {GetParam().how, test::utf8Path(other), written}, logs.path());
+    });
+    std::string report;
+    std::string reason;
+    try {
+        const Outcome outcome = createRunProgram(
+            name, "PROG.EXE", "/x", runTemplate(), [](const std::string&) {}, fileSystem);
+        report = outcome == Outcome::done ? "done" : "not found";
+    } catch (const FileError& error) {
+        report = error.what();
+        reason = error.systemReason();
+    }
+
+    ASSERT_EQ(swap.exitCode, 0) << swap.err;
+    EXPECT_EQ(report, "Cannot open file " + name);
+    EXPECT_EQ(reason, "another program put another file in its place");
+    EXPECT_EQ(fileIndexOf(path), otherIndex) << "the name still leads to the other file";
+    EXPECT_EQ(test::readFileBytes(path), bareTemplate) << "nothing was written to it";
+    // The name goes first: under Wine, removing the folder hangs on a symbolic link whose
+    // file was removed before it.
+    ::DeleteFileW(path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Swaps, SwappedBetweenTheSteps,
+                         ::testing::Values(Swap{"SymbolicLink", "symlink"},
+                                           Swap{"HardLink", "hardlink"},
+                                           Swap{"RenamedFile", "rename"}),
+                         test::RowName{});
 
 // Read, position, length and write on one handle, and the hold it keeps against a second
 // handle of the same program.

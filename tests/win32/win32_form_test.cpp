@@ -1,6 +1,6 @@
-// TForm1 in-process: the components as designed (fonts, colour, order, limits) and a click
-// whose template lacks a placeholder, answered through the plain message box while the file
-// is still held.
+// TForm1 in-process: the components as designed (frame, places, texts, ids, fonts, colour,
+// styles, order, limits, the template it carries) and a click whose template lacks a
+// placeholder, answered through the plain message box while the file is still held.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -9,9 +9,11 @@
 #include <string>
 
 #include "application_window.h"
+#include "driver/window_probe.h"
 #include "fXOLRC.h"
 #include "file_bytes.h"
 #include "form_control_ids.h"
+#include "missing_prerequisite.h"
 #include "run_template.h"
 #include "temp_dir.h"
 #include "window_test_support.h"
@@ -26,7 +28,7 @@ class Win32Form : public ::testing::Test {
 protected:
     void SetUp() override {
         if (!test::haveDisplay()) {
-            GTEST_SKIP() << "no X display for Wine";
+            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
         }
         application.emplace(::GetModuleHandleW(nullptr));
     }
@@ -49,24 +51,34 @@ TEST_F(Win32Form, ComponentsAsDesigned) {
     EXPECT_EQ(::GetWindow(window, GW_OWNER), application->handle());
     EXPECT_EQ(::GetClassLongPtrW(window, GCLP_HBRBACKGROUND), COLOR_BTNFACE + 1);
 
+    EXPECT_EQ(driver::rectText(driver::frameOf(window)), "207,114 498x216");
+
     struct Component {
         const char* name;
         HWND handle;
         int id;
         LONG fontHeight;
+        const char* place;  // in the window's client area: left,top widthxheight
+        const wchar_t* text;
     };
     const Component components[] = {
-        {"edtProgram", form.edtProgram.handle, win32::kEdtProgramId, -11},
-        {"edtCmdLine", form.edtCmdLine.handle, win32::kEdtCmdLineId, -11},
-        {"lblProgram", form.lblProgram.handle, win32::kLblProgramId, -11},
-        {"lblCmdLine", form.lblCmdLine.handle, win32::kLblCmdLineId, -11},
-        {"btnCreatePgm", form.btnCreatePgm.handle, win32::kBtnCreatePgmId, -11},
-        {"Label1", form.Label1.handle, win32::kLabel1Id, -21},
+        {"edtProgram", form.edtProgram.handle, win32::kEdtProgramId, -11, "108,59 324x21", L""},
+        {"edtCmdLine", form.edtCmdLine.handle, win32::kEdtCmdLineId, -11, "108,95 324x21", L""},
+        {"lblProgram", form.lblProgram.handle, win32::kLblProgramId, -11, "29,63 39x13",
+         L"Program"},
+        {"lblCmdLine", form.lblCmdLine.handle, win32::kLblCmdLineId, -11, "29,99 70x13",
+         L"Command Line"},
+        {"btnCreatePgm", form.btnCreatePgm.handle, win32::kBtnCreatePgmId, -11, "294,133 136x25",
+         L"Create VEQ Program"},
+        {"Label1", form.Label1.handle, win32::kLabel1Id, -21, "29,13 429x24",
+         L"Create a VEQ program to run a  NON-XOL program"},
     };
     for (const Component& component : components) {
         SCOPED_TRACE(component.name);
         ASSERT_NE(component.handle, nullptr);
         EXPECT_EQ(::GetDlgItem(window, component.id), component.handle);
+        EXPECT_EQ(driver::rectText(driver::placeInParent(component.handle)), component.place);
+        EXPECT_EQ(test::textOf(component.handle), component.text);
         const LOGFONTW font = fontOf(component.handle);
         EXPECT_EQ(font.lfHeight, component.fontHeight);
         EXPECT_STREQ(font.lfFaceName, L"MS Sans Serif");
@@ -81,6 +93,15 @@ TEST_F(Win32Form, ComponentsAsDesigned) {
     EXPECT_EQ(::GetNextDlgTabItem(window, form.btnCreatePgm.handle, FALSE), form.edtProgram.handle);
     EXPECT_EQ(::SendMessageW(form.edtProgram.handle, EM_GETLIMITTEXT, 0, 0), 40);
     EXPECT_EQ(::SendMessageW(form.edtCmdLine.handle, EM_GETLIMITTEXT, 0, 0), 80);
+    for (const HWND edit : {form.edtProgram.handle, form.edtCmdLine.handle}) {
+        const DWORD style = driver::styleOf(edit);
+        EXPECT_NE(style & ES_AUTOHSCROLL, 0u) << "the field scrolls sideways";
+        EXPECT_NE(style & WS_TABSTOP, 0u);
+        EXPECT_EQ(style & ES_MULTILINE, 0u);
+    }
+    EXPECT_NE(driver::styleOf(form.btnCreatePgm.handle) & WS_TABSTOP, 0u);
+    EXPECT_NE(win32::kBtnCreatePgmId, IDOK) << "Enter in a field would press the button";
+    EXPECT_NE(win32::kBtnCreatePgmId, IDCANCEL) << "Esc in a field would press the button";
 
     const auto templateBytes = runTemplate();
     EXPECT_TRUE(std::equal(form.eData1.data().begin(), form.eData1.data().end(),

@@ -10,6 +10,7 @@
 #include "ansi_text.h"
 #include "code_page.h"
 #include "code_page_edit.h"
+#include "missing_prerequisite.h"
 #include "named_rows.h"
 #include "save_dialog.h"
 #include "win32_text.h"
@@ -30,7 +31,8 @@ class AnsiCodePage1252 : public ::testing::TestWithParam<AnsiRow> {
 protected:
     void SetUp() override {
         if (::GetACP() != 1252) {
-            GTEST_SKIP() << "the table is for ANSI code page 1252, this system has " << ::GetACP();
+            XOLRC_MISSING_PREREQUISITE(
+                "ANSI code page 1252, for which the table is; this system has " << ::GetACP());
         }
     }
 };

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "ansi_letters.h"
+#include "missing_prerequisite.h"
 #include "own_window.h"
 #include "tool_fixture.h"
 #include "window_probe.h"
@@ -41,7 +42,7 @@ TEST_F(Fields, TypingStopsAtTheLimit) {
 TEST_F(Fields, APasteIsCutAtTheLimitAndRefusedWhenTheCodePageCannotHoldIt) {
     const wchar_t refused = refusedLetter();
     if (refused == 0) {
-        GTEST_SKIP() << "the ANSI code page holds every letter tried";
+        XOLRC_MISSING_PREREQUISITE("an ANSI code page that cannot hold one of the letters tried");
     }
     const HWND cmdLine = form().edtCmdLine;
     const OwnWindow clipboardOwner;

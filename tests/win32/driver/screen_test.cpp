@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <string>
 
+#include "missing_prerequisite.h"
 #include "tool_fixture.h"
 #include "window_probe.h"
 
@@ -100,7 +101,9 @@ protected:
             if (inPrefixMadeForIt()) {
                 FAIL() << "the prefix made for this test has " << screenDpi() << " dpi";
             }
-            GTEST_SKIP() << "for a Wine prefix with LogPixels 144, this one has " << screenDpi();
+            XOLRC_MISSING_PREREQUISITE(
+                "a Wine prefix with LogPixels 144 (win32.prefix_144dpi makes it); this one has "
+                << screenDpi());
         }
         ToolWindowTest::SetUp();
     }
@@ -172,7 +175,8 @@ protected:
             if (inPrefixMadeForIt()) {
                 FAIL() << "the prefix made for this test has MS Sans Serif";
             }
-            GTEST_SKIP() << "for a Wine prefix without MS Sans Serif";
+            XOLRC_MISSING_PREREQUISITE(
+                "a Wine prefix without MS Sans Serif (win32.prefix_no_ms_sans_serif makes it)");
         }
         ToolWindowTest::SetUp();
     }

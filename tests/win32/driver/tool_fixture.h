@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "missing_prerequisite.h"
 #include "tool_session.h"
 #include "window_probe.h"
 
@@ -20,7 +21,8 @@ protected:
 
     void SetUp() override {
         if (!haveDisplay()) {
-            GTEST_SKIP() << "no X display (DISPLAY); scripts/test-windows.sh provides one";
+            XOLRC_MISSING_PREREQUISITE(
+                "an X display (DISPLAY); scripts/test-windows.sh provides one");
         }
         tool_.emplace(showCommand());
         ASSERT_TRUE(tool_->started()) << "XOLRC.exe did not start or show its windows";

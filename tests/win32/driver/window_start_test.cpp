@@ -23,6 +23,9 @@ TEST_F(Window, ShowsTheMainWindowOwnedByTheApplicationWindow) {
     const HWND application = tool().applicationWindow();
     EXPECT_TRUE(waitUntil([&] { return ::IsWindowVisible(main) != 0; }));
     EXPECT_EQ(textOf(main), L"XOL Run Create - by Yastrel");
+    // Where the start-up shows it; the controls inside are as TForm1 lays them out
+    // (Win32Form.ComponentsAsDesigned).
+    EXPECT_EQ(rectText(frameOf(main)), kDesignedFrame);
     EXPECT_EQ(classOf(application), L"TApplication");
     EXPECT_EQ(textOf(application), L"XOL Run Create");
     EXPECT_EQ(::GetWindow(application, GW_OWNER), nullptr) << "the application window is unowned";
@@ -53,45 +56,6 @@ TEST_F(Window, ShowsTheMainWindowOwnedByTheApplicationWindow) {
     }
     EXPECT_TRUE(waitUntil([&] { return tool().active() == main; })) << tool().describeFocus();
     EXPECT_TRUE(tool().focusBecomes(form().edtProgram)) << tool().describeFocus();
-}
-
-TEST_F(Window, PlacesItsControlsAsDesigned) {
-    EXPECT_EQ(rectText(frameOf(form().window)), kDesignedFrame);
-    struct Designed {
-        const char* name;
-        HWND control;
-        RECT place;  // left, top, width, height
-        const wchar_t* text;
-    };
-    const Designed designed[] = {
-        {"lblProgram", form().lblProgram, {29, 63, 39, 13}, L"Program"},
-        {"lblCmdLine", form().lblCmdLine, {29, 99, 70, 13}, L"Command Line"},
-        {"Label1",
-         form().label1,
-         {29, 13, 429, 24},
-         L"Create a VEQ program to run a  NON-XOL program"},
-        {"edtProgram", form().edtProgram, {108, 59, 324, 21}, L""},
-        {"edtCmdLine", form().edtCmdLine, {108, 95, 324, 21}, L""},
-        {"btnCreatePgm", form().btnCreatePgm, {294, 133, 136, 25}, L"Create VEQ Program"},
-    };
-    for (const Designed& control : designed) {
-        SCOPED_TRACE(control.name);
-        ASSERT_NE(control.control, nullptr);
-        const RECT& want = control.place;
-        EXPECT_EQ(rectText(placeInParent(control.control)),
-                  rectText({want.left, want.top, want.left + want.right, want.top + want.bottom}));
-        EXPECT_EQ(textOf(control.control), control.text);
-    }
-    for (const HWND edit : {form().edtProgram, form().edtCmdLine}) {
-        const DWORD style = styleOf(edit);
-        EXPECT_NE(style & ES_AUTOHSCROLL, 0u) << "the field scrolls sideways";
-        EXPECT_NE(style & WS_TABSTOP, 0u);
-        EXPECT_EQ(style & ES_MULTILINE, 0u);
-    }
-    EXPECT_NE(styleOf(form().btnCreatePgm) & WS_TABSTOP, 0u);
-    const int buttonId = ::GetDlgCtrlID(form().btnCreatePgm);
-    EXPECT_NE(buttonId, IDOK) << "Enter in a field would press the button";
-    EXPECT_NE(buttonId, IDCANCEL) << "Esc in a field would press the button";
 }
 
 TEST_F(Window, ClosingItEndsTheProgramWithExitCodeZero) {

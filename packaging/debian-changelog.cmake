@@ -1,8 +1,9 @@
-# Writes the Debian changelog from the project's CHANGELOG.md: each "## <version> - <date>"
-# heading becomes an entry, each "- " item (with its indented continuation lines) a "*" line,
-# rewrapped within 78 columns. Markdown code marks are dropped.
-# Run as: cmake -DCHANGELOG=<CHANGELOG.md> -DOUTPUT=<changelog> -DPACKAGE=<name>
-#               -DMAINTAINER=<"Name <address>"> -P changelog.cmake
+# Writes debian/changelog from the project's CHANGELOG.md: each "## <version> - <date>" heading
+# becomes an entry, each "- " item (with its indented continuation lines) a "*" line, rewrapped
+# within 78 columns. Markdown code marks are dropped; "## Unreleased" items wait for a release.
+# Run from the tree's top as: cmake -DCHANGELOG=CHANGELOG.md -DOUTPUT=debian/changelog
+#   -DPACKAGE=xolrc "-DMAINTAINER=Yastrel <xolrc@yastrel.github.io>"
+#   -P packaging/debian-changelog.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(width 78)

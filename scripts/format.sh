@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Formats every C++ source git knows as .clang-format says (clang-format 14, Debian's
+# clang-format package). With --check, changes nothing and fails when a file would change.
+# Usage: scripts/format.sh [--check]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+mapfile -t sources < <(git ls-files '*.h' '*.cpp' '*.hpp' '*.cc')
+[ "${#sources[@]}" -eq 0 ] && exit 0
+if [ "${1:-}" = --check ]; then
+  if ! clang-format --dry-run --Werror "${sources[@]}"; then
+    echo "format: the files above are not formatted; scripts/format.sh formats them" >&2
+    exit 1
+  fi
+  echo "${#sources[@]} files formatted"
+else
+  clang-format -i "${sources[@]}"
+  echo "${#sources[@]} files formatted in place"
+fi
