@@ -265,7 +265,7 @@ private:
     struct Free {
         void operator()(std::uint64_t* words) const { std::free(words); }
     };
-    static constexpr std::size_t kWords = 512 * 1024;  // 4 MiB, 32 Mibit
+    static constexpr std::size_t kWords = std::size_t{512} * 1024;  // 4 MiB, 32 Mibit
     std::unique_ptr<std::uint64_t, Free> bits_;
 };
 

@@ -21,7 +21,7 @@
 namespace xolrc::cli {
 
 // Lines longer than this are refused rather than read whole.
-inline constexpr std::size_t kLongestManifestLine = 64 * 1024;
+inline constexpr std::size_t kLongestManifestLine = std::size_t{64} * 1024;
 
 struct BatchRequest {
     std::string manifest;       // "-" is standard input

@@ -5,6 +5,7 @@
 #include <locale.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <vector>
 
 #include "utf8.h"
@@ -12,7 +13,10 @@
 namespace xolrc::cli {
 namespace {
 
-const iconv_t kNoConversion = reinterpret_cast<iconv_t>(-1);
+// iconv_open's failure is the handle (iconv_t)-1.
+bool isNoConversion(iconv_t conversion) {
+    return reinterpret_cast<std::intptr_t>(conversion) == -1;
+}
 
 // One whole conversion, from the initial shift state; nullopt on any byte it cannot take.
 std::optional<std::string> converted(iconv_t conversion, std::string_view text) {
@@ -77,11 +81,11 @@ std::unique_ptr<LocaleCharset> LocaleCharset::fromEnvironment() {
 
 std::unique_ptr<LocaleCharset> LocaleCharset::named(const std::string& name) {
     const iconv_t toUtf8 = ::iconv_open("UTF-8", name.c_str());
-    if (toUtf8 == kNoConversion) {
+    if (isNoConversion(toUtf8)) {
         return nullptr;
     }
     const iconv_t fromUtf8 = ::iconv_open(name.c_str(), "UTF-8");
-    if (fromUtf8 == kNoConversion) {
+    if (isNoConversion(fromUtf8)) {
         ::iconv_close(toUtf8);
         return nullptr;
     }

@@ -71,6 +71,7 @@ int main(int argc, char** argv) {
     // Arguments in the locale's character set, taken into UTF-8 here; names go back to it
     // on their way to the system.
     std::vector<std::string> arguments;
+    arguments.reserve(static_cast<std::size_t>(argc));
     for (int i = 0; i < argc; ++i) {
         std::optional<std::string> argument = charset->toUtf8(argv[i]);
         if (!argument) {
@@ -81,6 +82,7 @@ int main(int argc, char** argv) {
         arguments.push_back(std::move(*argument));
     }
     std::vector<const char*> utf8Argv;
+    utf8Argv.reserve(arguments.size() + 1);
     for (const std::string& argument : arguments) {
         utf8Argv.push_back(argument.c_str());
     }

@@ -32,7 +32,7 @@ private:
 
     Read read_;
     std::size_t longestLine_;
-    std::array<char, 64 * 1024> buffer_{};
+    std::array<char, std::size_t{64} * 1024> buffer_{};
     std::size_t position_ = 0;
     std::size_t filled_ = 0;
     bool failed_ = false;
