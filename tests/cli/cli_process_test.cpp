@@ -235,9 +235,16 @@ TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
         "localedef", {"-i", "fr_FR", "-f", "ISO-8859-1", localePath + "/fr_FR.ISO-8859-1"},
         folder.path());
     ASSERT_EQ(made.exitCode, 0) << "localedef could not make fr_FR.ISO-8859-1: " << made.err;
+    // glibc's newlocale keeps the search path LOCPATH gives it for the process's life, which
+    // the sanitize build's leak check would report as the tool's.
+    const std::string suppressions = localePath + "/lsan.supp";
+    writeFileBytes(suppressions, Bytes{'l', 'e', 'a', 'k', ':', '_', '_', 'a', 'r', 'g',
+                                       'z', '_', 'a', 'd', 'd', '_', 's', 'e', 'p', '\n'});
+    const std::string leakOptions =
+        "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions;
     const auto inLatin1 = [&](std::vector<std::string> arguments) {
-        arguments.insert(arguments.begin(), {"LOCPATH=" + localePath, "LC_ALL=fr_FR.ISO-8859-1",
-                                             XOLRC_CLI_EXECUTABLE});
+        arguments.insert(arguments.begin(), {leakOptions, "LOCPATH=" + localePath,
+                                             "LC_ALL=fr_FR.ISO-8859-1", XOLRC_CLI_EXECUTABLE});
         return runProgram("env", arguments, folder.path());
     };
     const std::string latin1Name = utf8Path(folder.path()) + "/caf\xE9.RUN";
@@ -279,13 +286,14 @@ TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
     EXPECT_EQ(written, filledRunProgram(runTemplate(), "\xE9", ""));
 
     // Lines piped in on standard input are the locale's, as typed.
-    const ProcessRun piped = runProgram("sh",
-                                        {"-c",
-                                         "printf '%s/\\351\\351.RUN\\tcaf\\351\\t\\n' \"$1\" | env "
-                                         "LOCPATH=\"$2\" LC_ALL=fr_FR.ISO-8859-1 \"$0\" create "
-                                         "--batch -",
-                                         XOLRC_CLI_EXECUTABLE, utf8Path(folder.path()), localePath},
-                                        folder.path());
+    const ProcessRun piped =
+        runProgram("sh",
+                   {"-c",
+                    "printf '%s/\\351\\351.RUN\\tcaf\\351\\t\\n' \"$1\" | env "
+                    "\"$3\" LOCPATH=\"$2\" LC_ALL=fr_FR.ISO-8859-1 \"$0\" create "
+                    "--batch -",
+                    XOLRC_CLI_EXECUTABLE, utf8Path(folder.path()), localePath, leakOptions},
+                   folder.path());
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     std::ifstream pipedFile(utf8Path(folder.path()) + "/\xE9\xE9.RUN", std::ios::binary);
     const Bytes fromPipe((std::istreambuf_iterator<char>(pipedFile)),
