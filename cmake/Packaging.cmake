@@ -28,6 +28,7 @@ if(WIN32)
   file(WRITE ${xolrc_packaging_out}/LICENSE.txt "${xolrc_licence_text}")
   install(FILES ${xolrc_packaging_out}/LICENSE.txt ${xolrc_packaging_out}/README.txt
           DESTINATION .)
+  include(${PROJECT_SOURCE_DIR}/cmake/WindowsInstaller.cmake)
 else()
   # The programs go in unstripped: the distribution's packaging strips them (dh_strip keeps
   # the debug symbols apart), compresses the man pages and adds the copyright and changelog.
@@ -91,24 +92,12 @@ if(WIN32)
   set(CPACK_GENERATOR "ZIP;NSIS")
   set(CPACK_PACKAGE_FILE_NAME "${PROJECT_NAME}-${PROJECT_VERSION}-win32")
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY OFF)
-  set(CPACK_PACKAGE_INSTALL_DIRECTORY "XOL Run Create")
-  set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "XOL Run Create")
-  set(CPACK_RESOURCE_FILE_LICENSE ${xolrc_packaging_out}/LICENSE.txt)
-  set(CPACK_NSIS_PACKAGE_NAME "XOL Run Create")
-  set(CPACK_NSIS_DISPLAY_NAME "XOL Run Create")
-  set(CPACK_NSIS_EXECUTABLES_DIRECTORY .)
-  set(CPACK_PACKAGE_EXECUTABLES XOLRC "XOL Run Create")
-  set(CPACK_NSIS_INSTALLED_ICON_NAME XOLRC.exe)
-  set(CPACK_NSIS_MUI_ICON ${xolrc_packaging}/icon/xolrc.ico)
-  set(CPACK_NSIS_MUI_UNIICON ${xolrc_packaging}/icon/xolrc.ico)
-  set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
-  set(CPACK_NSIS_ENABLE_UNINSTALL_BEFORE_INSTALL ON)
-  # The files keep no time of their own. The uninstaller removes the product's key before the
-  # vendor's, which goes when no other product of the vendor is left under it.
-  set(CPACK_NSIS_EXTRA_PREINSTALL_COMMANDS "SetDateSave off")
-  set(xolrc_vendor_key "Software\\\\${CPACK_PACKAGE_VENDOR}")
-  set(CPACK_NSIS_EXTRA_UNINSTALL_COMMANDS
-      "DeleteRegKey SHCTX '${xolrc_vendor_key}\\\\${CPACK_PACKAGE_INSTALL_REGISTRY_KEY}'
-  DeleteRegKey /ifempty SHCTX '${xolrc_vendor_key}'")
+  # The installer is packaging/windows/installer.nsi; cpack's NSIS generator runs makensis on
+  # it through the template in packaging/windows/cpack, with the files it staged.
+  set(CPACK_MODULE_PATH ${xolrc_packaging}/windows/cpack)
+  set(CPACK_XOLRC_INSTALLER_SCRIPT ${XOLRC_INSTALLER_SCRIPT})
+  set(CPACK_XOLRC_INSTALLER_ICON ${XOLRC_INSTALLER_ICON})
+  set(CPACK_XOLRC_COPYRIGHT "${XOLRC_COPYRIGHT}")
+  set(CPACK_NSIS_EXECUTABLE_PRE_ARGUMENTS "-WX")
 endif()
 include(CPack)

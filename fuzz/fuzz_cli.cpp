@@ -28,6 +28,7 @@
 #include "in_memory_file_system.h"
 #include "run_program_reader.h"
 #include "run_template.h"
+#include "stored_text.h"
 
 namespace {
 
@@ -152,10 +153,13 @@ void fuzzRoundTrip(std::uint8_t mode, xolrc::fuzz::InputReader& in,
     const CliRun show = runCli({"show", "out.RUN"}, disk);
     checkPrinted(show);
     check(show.exitCode == xolrc::cli::kExitSuccess, "a created run program can be shown");
-    check(xolrc::fuzz::unescaped(show.out) == "program: " + withoutTrailingSpaces(program) +
-                                                  "\ncmdline: " + withoutTrailingSpaces(cmdLine) +
-                                                  "\n",
-          "create then show gives the texts back");
+    // A letter and its combining accents are stored as the one letter they make.
+    const auto composed = [](const std::string& text) {
+        return withoutTrailingSpaces(xolrc::readForStorage(text).composed);
+    };
+    check(xolrc::fuzz::unescaped(show.out) ==
+              "program: " + composed(program) + "\ncmdline: " + composed(cmdLine) + "\n",
+          "create then show gives the texts back, composed");
 }
 
 }  // namespace

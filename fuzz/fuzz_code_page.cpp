@@ -2,11 +2,12 @@
 // page both ways, and the two ways the CLI shows text on a terminal.
 //
 // Input: the whole input is taken once as UTF-8 text and once as stored bytes.
-// Invariants: text that is stored gives one byte per character, none of them a control,
-// and reads back as itself; every stored byte that stands for a character is stored again
-// as itself; what is shown holds no terminal control, direction mark, BOM, lone combining
-// mark or bare backslash, a shown name reads back as itself, and a storable name without
-// backslashes is shown as it is.
+// Invariants: text that is stored gives one byte per character of its composed form (a base
+// letter and its combining marks composed), none of them a control, and reads back as that
+// composed form; every stored byte that stands for a character is stored again as itself;
+// what is shown holds no terminal control, direction mark, BOM, lone combining mark or bare
+// backslash, a shown name reads back as itself, and a storable name without backslashes is
+// shown as it is.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -38,7 +39,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool storable = true;
     try {
         const std::string bytes = xolrc::storedTextFromUtf8(input);
-        check(bytes.size() == codePointCount(input), "one byte per character");
+        const std::string composed = xolrc::readForStorage(input).composed;
+        check(bytes.size() == codePointCount(composed), "one byte per composed character");
+        check(bytes.size() <= codePointCount(input), "composing never adds a character");
         std::string readBack;
         for (const char byte : bytes) {
             const std::optional<char32_t> character =
@@ -47,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                   "a stored byte is a character and no control");
             xolrc::appendUtf8(readBack, *character);
         }
-        check(readBack == input, "stored text reads back as itself");
+        check(readBack == composed, "stored text reads back as its composed form");
         check(xolrc::canBeStored(input), "canBeStored agrees");
     } catch (const xolrc::TextConversionError&) {
         storable = false;  // invalid UTF-8, a control, or a character without a byte

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace xolrc {
@@ -25,6 +26,11 @@ std::string cannotCreateFileMessage(const std::string& fileName);
 std::string cannotOpenFileMessage(const std::string& fileName);
 inline constexpr const char* kStreamWriteError = "Stream write error";
 inline constexpr const char* kStreamReadError = "Stream read error";
+
+// The system's words for why it refused, as a file error carries them: without the line
+// breaks, spaces and full stops they end with, whatever the script ("." and "。" alike), since
+// the tool's own text around them sets the punctuation.
+std::string systemReasonText(std::string_view systemWords);
 
 // Reasons the tool gives itself where the system has no words for them.
 inline constexpr const char* kHeldByAnotherProgram = "held by another program";

@@ -57,7 +57,7 @@ auto retryOnInterrupt(Call call) {
 }
 
 std::string systemReason(int error) {
-    return std::error_code(error, std::generic_category()).message();
+    return systemReasonText(std::error_code(error, std::generic_category()).message());
 }
 
 // A write past the file size limit (ulimit -f) raises SIGXFSZ, whose default action ends

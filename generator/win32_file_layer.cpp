@@ -108,7 +108,7 @@ private:
     FileIdentity identity_;
 };
 
-// The system's words for an error code, without the full stop and line break it ends with.
+// The system's words for an error code, in the user's language, as a file error carries them.
 std::string systemReason(DWORD error) {
     if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) {
         return kHeldByAnotherProgram;
@@ -120,13 +120,9 @@ std::string systemReason(DWORD error) {
     if (length == 0 || text == nullptr) {
         return "Windows error " + std::to_string(error);
     }
-    std::string reason = win32::utf8FromWideLenient(std::wstring_view(text, length));
+    const std::string words = win32::utf8FromWideLenient(std::wstring_view(text, length));
     ::LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' ' || reason.back() == '.')) {
-        reason.pop_back();
-    }
-    return reason;
+    return systemReasonText(words);
 }
 
 // A handle closed when the object goes, until it is handed on.

@@ -30,11 +30,12 @@ roots_packages=(mmdebstrap piuparts)
 windows_packages=(
   cmake ninja-build g++ libcli11-dev nlohmann-json3-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
-  binutils-mingw-w64-i686 wine wine32:i386 xvfb xauth imagemagick locales
+  binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth imagemagick locales nsis
 )
-# The Windows suite also runs under Wine with a Cyrillic ANSI code page (1251), which
-# Wine takes from this locale.
-windows_locales=(ru_RU.UTF-8)
+# The Windows suite runs in a 32-bit Wine prefix (wine32) and in a 64-bit one (wine64), where
+# the 32-bit programs run under WoW64. It also runs with a Cyrillic ANSI code page (1251) and
+# with Japanese system messages, which Wine takes from these locales.
+windows_locales=(ru_RU.UTF-8 ja_JP.UTF-8)
 
 # scripts/check-autopkgtest: autopkgtest, and mmdebstrap for its clean Debian root.
 autopkgtest_packages=(autopkgtest mmdebstrap)

@@ -1,29 +1,86 @@
 #!/usr/bin/env bash
-# Builds the 32-bit Windows build (MinGW-w64, preset windows-i686) and runs its whole suite
-# under Wine on a virtual X server: the core, app and CLI tests, the Win32 file layer, the
-# window driven from another process, the executables' imports and resources, and the
-# run programs of the Linux and the Windows CLI compared byte for byte. Installs what is
-# missing on Debian 12 first (as root, or with sudo). Non-interactive.
-# Usage: scripts/test-windows.sh [path/to/linux/xolrc-cli] [--screenshot]
+# Builds the 32-bit Windows build (MinGW-w64, preset windows-i686) and runs its suites under
+# Wine on a virtual X server: the core, app and CLI tests, the Win32 file layer, the window
+# driven from another process, the executables' imports and resources, and the run programs
+# of the Linux and the Windows CLI compared byte for byte. Installs what is missing on
+# Debian 12 first (as root, or with sudo). Non-interactive.
+# Where and as what they run, each prefix made afresh once per run:
+#   - a 32-bit Windows: the whole suite as Windows 10, and the tests the Windows version can
+#     change (the window's start, screen and DPI, the save flow, the CLI) as XP and as 7;
+#   - a 64-bit Windows, where the tool runs under WoW64: the tests WoW64 can change (the CLI,
+#     the file layer, the window worked from another process, the save dialog, where a file
+#     in the system folder lands) as Windows 10, and the version tests as Windows 7.
+#   The rest (the core's and the window's own logic, the text conversions, the resources, the
+#   screen and locale copies) runs the same 32-bit code on the same Wine either way.
+# Usage: scripts/test-windows.sh [path/to/linux/xolrc-cli] [--arch win32|win64|both]
+#                                [--versions LIST] [--full] [-j N] [--screenshot]
 #   Without a Linux CLI, build/linux/cli/xolrc-cli is used, or one is built in build/h-linux.
+#   --arch: the prefixes to run in (both by default).
+#   --versions: the Windows versions besides Windows 10 to run the version tests as, in each
+#     prefix ("winxp win7", or "" for none); winxp is XP x64 in the 64-bit prefix.
+#   --full: the whole suite in each prefix and as each version.
+#   -j: tests at once (the machine's cores by default).
 #   --screenshot also writes docs/screenshot-wine.png, docs/screenshot-wine-refusal.png (a
-#   refused letter's tip) and docs/screenshot-wine-144dpi.png (the window at 144 dpi).
+#   refused letter's tip) and docs/screenshot-wine-144dpi.png (the window at 144 dpi), all
+#   from the 32-bit prefix.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 
+usage="usage: $0 [path/to/linux/xolrc-cli] [--arch win32|win64|both] [--versions LIST] [--full] [-j N] [--screenshot]"
 linux_cli=""
 screenshot=false
-for argument in "$@"; do
-  case "$argument" in
+full=false
+arches=(win32 win64)
+win32_versions=(winxp win7)
+win64_versions=(win7)
+jobs=$(nproc)
+while [ "$#" -gt 0 ]; do
+  case "$1" in
     --screenshot) screenshot=true ;;
-    -*) echo "usage: $0 [path/to/linux/xolrc-cli] [--screenshot]" >&2; exit 64 ;;
-    *) linux_cli=$argument ;;
+    --full) full=true ;;
+    --arch)
+      [ "$#" -ge 2 ] || { echo "$usage" >&2; exit 64; }
+      case "$2" in
+        win32 | win64) arches=("$2") ;;
+        both) arches=(win32 win64) ;;
+        *) echo "$usage" >&2; exit 64 ;;
+      esac
+      shift
+      ;;
+    --versions)
+      [ "$#" -ge 2 ] || { echo "$usage" >&2; exit 64; }
+      read -r -a win32_versions <<<"$2"
+      win64_versions=("${win32_versions[@]}")
+      shift
+      ;;
+    -j)
+      if [ "$#" -lt 2 ] || [[ ! "$2" =~ ^[1-9][0-9]*$ ]]; then echo "$usage" >&2; exit 64; fi
+      jobs=$2
+      shift
+      ;;
+    -*) echo "$usage" >&2; exit 64 ;;
+    *) linux_cli=$1 ;;
   esac
+  shift
 done
+if $screenshot && [[ " ${arches[*]} " != *" win32 "* ]]; then
+  echo "test-windows: --screenshot takes its pictures in the 32-bit prefix (--arch win32)" >&2
+  exit 64
+fi
+
+# The Windows version the whole suite runs as.
+suite_version=win10
+# The tests the Windows version can change: the window's start (it looks its DPI functions
+# up at run time), its DPI on a 144-dpi screen and on each monitor, the save flow, the CLI,
+# and the check that Wine reports the version asked.
+version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|win32\.driver\.(Window|MaximisedStart|MinimisedStart|SaveFlow)\.|win32\.screen\.ScreenAt144Dpi$|win32\.Win32Form(Screen)?\.|win32\.SaveDialog\.)'
+# The tests WoW64 can change: the CLI and the file layer (file system redirection), the
+# window worked from another process (through a 64-bit desktop and taskbar), the save dialog,
+# the run programs against the Linux CLI's, and the check that the prefix is 64-bit.
+wow64_tests='^(cli\.|win32\.(WineSetting\.|Win32FileLayer\.|Holders/|NotFound/|driver\.|SaveDialog|Win32Form\.|cli_))'
 
 build=build/windows-i686
-jobs=$(nproc)
 step() { printf '\n==== %s ====\n' "$*"; }
 
 # --- What the build and the tests need ------------------------------------------------------
@@ -51,21 +108,30 @@ werror=OFF
 if [ "${CI:-}" = true ]; then werror=ON; fi
 cmake --preset windows-i686 -DXOLRC_WERROR="$werror" -DXOLRC_LINUX_CLI="$linux_cli"
 cmake --build --preset windows-i686 -j "$jobs"
+wine_run="$repo/$build/wine-run"
 
 # --- Wine and a virtual X server, stopped on every way out -------------------------------------
-export WINEPREFIX="$repo/$build/wineprefix"
+unset XOLRC_WINEPREFIX XOLRC_WINDOWS_VERSION
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko install prompts
-export WINEARCH=win32
 xvfb_pid=""
+# The folder of an arch's prefixes: its own and the copies the tests make beside it.
+prefixes_of() { dirname "$(XOLRC_WINEARCH=$1 "$wine_run" --prefix)"; }
+# Ends the Wine servers of an arch's prefixes.
+stop_wine() {
+  local prefix
+  for prefix in "$(prefixes_of "$1")"/*/; do
+    if [ -f "$prefix/system.reg" ]; then WINEPREFIX=${prefix%/} wineserver -k 2>/dev/null || true; fi
+  done
+}
 cleanup() {
-  wineserver -k 2>/dev/null || true
+  local arch
+  for arch in "${arches[@]}"; do stop_wine "$arch"; done
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-step "Starting Xvfb and a fresh Wine prefix"
+step "Starting Xvfb"
 display=""
 for number in $(seq 90 150); do
   if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
@@ -83,27 +149,96 @@ done
 [ -e "/tmp/.X11-unix/X$display" ] || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
 export DISPLAY=":$display"
 
-# One prefix per run, made by the emulator wrapper the toolchain wrote; the persistent
-# server keeps each program's start fast and its streams its own.
-wineserver -k 2>/dev/null || true
-rm -rf "$WINEPREFIX" "$WINEPREFIX.lock"
-"$build/wine-run" cmd.exe /c exit 0
-wineserver -p 2>/dev/null || true
+# Runs ctest in one arch's prefix as one Windows version. Usage: run_tests <arch> <version> [ctest options]
+timings=()
+run_tests() {
+  local arch=$1 version=$2
+  shift 2
+  local from
+  from=$(date +%s)
+  XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version ctest --preset windows-i686 -j "$jobs" "$@"
+  timings+=("$arch $version: $(($(date +%s) - from))s")
+}
 
-step "Running the suite under Wine"
 suite_started=$(date +%s)
-ctest --preset windows-i686 -j "$jobs"
+for arch in "${arches[@]}"; do
+  export XOLRC_WINEARCH=$arch
+
+  # One prefix per arch and run, made by the emulator wrapper the toolchain wrote; the
+  # persistent server keeps each program's start fast and its streams its own.
+  step "A fresh $arch Wine prefix"
+  stop_wine "$arch"
+  rm -rf "$(prefixes_of "$arch")"
+  from=$(date +%s)
+  XOLRC_WINDOWS_VERSION=$suite_version "$wine_run" cmd.exe /c exit 0
+  timings+=("$arch prefix: $(($(date +%s) - from))s")
+
+  if $full || [ "$arch" = win32 ]; then
+    step "The suite in the $arch prefix as $suite_version"
+    run_tests "$arch" "$suite_version"
+  else
+    step "The tests WoW64 can change in the $arch prefix as $suite_version"
+    run_tests "$arch" "$suite_version" -R "$wow64_tests"
+  fi
+  if [ "$arch" = win32 ]; then
+    versions=("${win32_versions[@]}")
+  else
+    versions=("${win64_versions[@]}")
+  fi
+  for version in "${versions[@]}"; do
+    if $full; then
+      step "The suite in the $arch prefix as $version"
+      run_tests "$arch" "$version"
+    else
+      step "The tests the version can change in the $arch prefix as $version"
+      run_tests "$arch" "$version" -R "$version_tests"
+    fi
+  done
+
+  # Its desktop goes before the next arch's comes: the window tests type into the front window.
+  stop_wine "$arch"
+done
+unset XOLRC_WINEARCH
+
+# --- The installer in the other Windows ---------------------------------------------------------
+# The Linux build's tests labelled "installer" (on scripts/release's dist/) make prefixes of
+# their own and take the kind from WINEARCH and the version from XOLRC_WINDOWS_VERSION; the
+# Linux stage runs them in a 32-bit Windows 10, and here they run in the other combinations.
+linux_tree=$(dirname "$(dirname "$linux_cli")")
+installer_tests=0
+if [ -f "$linux_tree/CTestTestfile.cmake" ]; then
+  installer_tests=$(ctest --test-dir "$linux_tree" -N -L installer 2>/dev/null |
+    sed -n 's/^Total Tests: //p') || installer_tests=0
+fi
+if [ "${installer_tests:-0}" -gt 0 ]; then
+  for arch in "${arches[@]}"; do
+    if [ "$arch" = win32 ]; then
+      versions=("${win32_versions[@]}")
+    else
+      versions=("$suite_version" "${win64_versions[@]}")
+    fi
+    for version in "${versions[@]}"; do
+      step "The installer's tests in a $arch prefix as $version"
+      from=$(date +%s)
+      WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
+        ctest --test-dir "$linux_tree" -L installer -j "$jobs" --output-on-failure
+      timings+=("installer $arch $version: $(($(date +%s) - from))s")
+    done
+  done
+else
+  step "No installer tests (label installer) in $linux_tree: the installer runs in the Linux stage only"
+fi
 suite_seconds=$(($(date +%s) - suite_started))
 
 # Shows the window through the pose program and takes what it reports from the screen.
-# Usage: take_screenshot <png> <Wine prefix> [--refusal]
+# Usage: take_screenshot <png> <name of a 32-bit Wine prefix> [--refusal]
 take_screenshot() {
   local png=$1 prefix=$2
   shift 2
   local work
   work=$(mktemp -d)
-  XOLRC_WINEPREFIX=$prefix "$build/wine-run" "$build/tests/win32/xolrc_window_pose.exe" "$@" \
-    "$work/ready" "$work/done" &
+  XOLRC_WINEARCH=win32 XOLRC_WINEPREFIX=$prefix XOLRC_WINDOWS_VERSION=$suite_version "$wine_run" \
+    "$build/tests/win32/xolrc_window_pose.exe" "$@" "$work/ready" "$work/done" &
   local pose_pid=$!
   for _ in $(seq 1 200); do
     [ -s "$work/ready" ] && break
@@ -119,11 +254,12 @@ take_screenshot() {
 
 if $screenshot; then
   step "Taking docs/screenshot-wine.png, -wine-144dpi.png and -wine-refusal.png"
-  take_screenshot docs/screenshot-wine.png "$WINEPREFIX"
-  take_screenshot docs/screenshot-wine-refusal.png "$WINEPREFIX" --refusal
+  take_screenshot docs/screenshot-wine.png prefix
+  take_screenshot docs/screenshot-wine-refusal.png prefix --refusal
   # The suite made the 144-dpi prefix.
-  take_screenshot docs/screenshot-wine-144dpi.png "$repo/$build/wineprefix-144dpi"
+  take_screenshot docs/screenshot-wine-144dpi.png 144dpi
 fi
 
 size=$(stat -c %s "$build/app/win32/XOLRC.exe")
-step "Windows suite passed: XOLRC.exe $size bytes; suite ${suite_seconds}s, all $(($(date +%s) - started))s"
+summary=$(printf '%s, ' "${timings[@]}")
+step "Windows suite passed: XOLRC.exe $size bytes; ${summary%, }; suite ${suite_seconds}s, all $(($(date +%s) - started))s"

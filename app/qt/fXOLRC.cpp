@@ -114,6 +114,9 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
     edtProgram = makeField(this, design::edtProgram);
     edtCmdLine = makeField(this, design::edtCmdLine);
     btnCreatePgm = makeButton(this, design::btnCreatePgm);
+    // A field's refusal tip never covers the other field or the button.
+    static_cast<CodePageField*>(edtProgram)->keepTipClearOf({edtCmdLine, btnCreatePgm});
+    static_cast<CodePageField*>(edtCmdLine)->keepTipClearOf({edtProgram, btnCreatePgm});
     // Each label names its field, for screen readers as for a person.
     lblProgram->setBuddy(edtProgram);
     lblCmdLine->setBuddy(edtCmdLine);

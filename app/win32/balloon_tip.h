@@ -1,6 +1,10 @@
-// The balloon tip an edit shows for a character it will not take: the edit's own
-// (EM_SHOWBALLOONTIP, common controls 6), or, where the edit has none, a balloon tooltip
-// made to look and point the same.
+// The tip an edit shows for text it will not take: a tracking tooltip with the error icon, a
+// title and the hint, never in the way. It goes beside the edit clear of every other control
+// that takes the focus (the other field, the button) by the shared placement rule, and goes
+// at the next accepted key, a click, the loss of the focus or after a few seconds. Each
+// refusal shows it anew and tells assistive technology so with the tooltip's
+// EVENT_OBJECT_SHOW (NotifyWinEvent, which Windows XP has; Wine sends none of its own), which
+// screen readers read out with the tip's text.
 #pragma once
 
 #include <windows.h>
@@ -16,17 +20,23 @@ public:
     BalloonTip(const BalloonTip&) = delete;
     BalloonTip& operator=(const BalloonTip&) = delete;
 
-    // Shows the tip with an error icon, pointing at the caret.
+    // The edit's timer that puts the tip away, and after how long.
+    static constexpr UINT_PTR kHideTimerId = 0x5844;
+    static constexpr UINT kShownMs = 5000;
+
+    // Shows the tip with an error icon beside the edit.
     void show(const std::wstring& title, const std::wstring& text);
     // Hides it; nothing happens when none is up.
     void hide();
+    bool shown() const { return shown_; }
 
 private:
-    bool createOwnTip();
+    bool createTip();
+    void place();
 
     HWND edit_;
-    HWND ownTip_ = nullptr;  // the tooltip window, made on the first show the edit cannot do
-    bool ownTipShown_ = false;
+    HWND tip_ = nullptr;  // the tooltip window, made on the first show
+    bool shown_ = false;
     // The tooltip keeps a pointer to the text, so it lives here.
     std::wstring title_;
     std::wstring text_;

@@ -1,8 +1,10 @@
-// The edit subclass that filters WM_CHAR and WM_PASTE by the ANSI code page and says why it
-// refused.
+// The edit subclass that puts every way text comes in (WM_CHAR, WM_IME_CHAR, an input
+// method's result string, WM_PASTE, WM_SETTEXT and EM_REPLACESEL as accessibility tools send
+// them) through the fields' input rule, and says why it refused.
 #include "code_page_edit.h"
 
 #include <commctrl.h>
+#include <imm.h>
 
 #include <memory>
 #include <optional>
@@ -13,6 +15,7 @@
 #include "ansi_text.h"
 #include "balloon_tip.h"
 #include "callback_guard.h"
+#include "field_input.h"
 #include "refusal_hint.h"
 #include "stored_text.h"
 #include "win32_text.h"
@@ -38,9 +41,8 @@ private:
     bool open_;
 };
 
-// The text a paste would insert: the clipboard's Unicode text up to its first line break,
-// as a single-line edit takes it. nullopt when there is no text to be had.
-std::optional<std::wstring> textToBePasted(HWND edit) {
+// The clipboard's Unicode text, whole; nullopt when there is no text to be had.
+std::optional<std::wstring> clipboardText(HWND edit) {
     const OpenedClipboard clipboard(edit);
     if (!clipboard.isOpen()) {
         return std::nullopt;
@@ -55,14 +57,34 @@ std::optional<std::wstring> textToBePasted(HWND edit) {
     }
     const std::size_t capacity = ::GlobalSize(data) / sizeof(wchar_t);
     std::wstring_view text(locked, capacity);
-    text = text.substr(0, text.find(L'\0'));
-    text = text.substr(0, text.find(L'\n'));
-    if (!text.empty() && text.back() == L'\r') {
-        text.remove_suffix(1);
-    }
-    std::wstring copy(text);
+    std::wstring copy(text.substr(0, text.find(L'\0')));
     ::GlobalUnlock(data);
     return copy;
+}
+
+// The input method's result string, when the message carries one.
+std::optional<std::wstring> imeResult(HWND edit) {
+    const HIMC context = ::ImmGetContext(edit);
+    if (context == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::wstring> result;
+    const LONG bytes = ::ImmGetCompositionStringW(context, GCS_RESULTSTR, nullptr, 0);
+    if (bytes >= 0) {
+        std::wstring text(static_cast<std::size_t>(bytes) / sizeof(wchar_t), L'\0');
+        ::ImmGetCompositionStringW(context, GCS_RESULTSTR, text.data(), static_cast<DWORD>(bytes));
+        result = std::move(text);
+    }
+    ::ImmReleaseContext(edit, context);
+    return result;
+}
+
+std::wstring windowText(HWND window) {
+    const int length = ::GetWindowTextLengthW(window);
+    std::wstring text(static_cast<std::size_t>(length > 0 ? length : 0) + 1, L'\0');
+    const int copied = ::GetWindowTextW(window, text.data(), length + 1);
+    text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
+    return text;
 }
 
 bool isHighSurrogate(wchar_t c) {
@@ -95,50 +117,175 @@ struct Field {
     BalloonTip tip;
 };
 
-void showRefusal(Field& field, char32_t character, bool inPaste) {
-    const RefusalHint hint = refusalHint(character, inPaste);
+// An edit in place of [start, end) of the edit's text.
+struct Range {
+    DWORD start = 0;
+    DWORD end = 0;
+};
+
+Range selectionOf(HWND edit) {
+    DWORD start = 0;
+    DWORD end = 0;
+    ::SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                   reinterpret_cast<LPARAM>(&end));
+    return {start, end};
+}
+
+// The character before position, as the rule joins combining marks with it.
+std::wstring_view precedingCharacter(std::wstring_view text, DWORD position) {
+    if (position == 0 || position > text.size()) {
+        return {};
+    }
+    const std::size_t length =
+        position >= 2 && isLowSurrogate(text[position - 1]) && isHighSurrogate(text[position - 2])
+            ? 2
+            : 1;
+    return text.substr(position - length, length);
+}
+
+void showRefusal(Field& field, const std::string& refused, bool inPaste) {
+    const RefusalHint hint = refusalHint(refused, inPaste);
     field.tip.show(wideFromUtf8Lenient(hint.title), wideFromUtf8Lenient(hint.text));
 }
 
-// True when the message is refused; the tip then says why.
-bool refuses(HWND edit, Field& field, UINT message, WPARAM wParam) {
+// The rule's answer for text put in place of range; a refusal shows the tip, an accepted
+// text puts it away. With replacesPreceding, range.start moves to take the character before.
+FieldInput judge(HWND edit, Field& field, Range& range, std::wstring_view text, TextEntry entry) {
+    const std::wstring current = windowText(edit);
+    const std::wstring_view preceding = precedingCharacter(current, range.start);
+    FieldInput input = fieldInput(utf8FromWideLenient(preceding), utf8FromWideLenient(text), entry);
+    if (input.refused) {
+        showRefusal(field, *input.refused, entry == TextEntry::pasted);
+    } else {
+        field.tip.hide();
+        if (input.replacesPreceding) {
+            range.start -= static_cast<DWORD>(preceding.size());
+        }
+    }
+    return input;
+}
+
+// Puts the accepted text in place of range, as one edit Undo takes back; the edit's limit
+// holds for what goes in.
+void apply(HWND edit, Range range, const FieldInput& input) {
+    const std::wstring insert = wideFromUtf8Lenient(input.insert);
+    ::DefSubclassProc(edit, EM_SETSEL, range.start, range.end);
+    ::DefSubclassProc(edit, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(insert.c_str()));
+}
+
+void enterText(HWND edit, Field& field, Range range, std::wstring_view text, TextEntry entry) {
+    const FieldInput input = judge(edit, field, range, text, entry);
+    if (!input.refused) {
+        apply(edit, range, input);
+    }
+}
+
+// A typed character: true when it has been dealt with here (refused, or put in composed),
+// false when the edit takes it as it is.
+bool handleTyped(HWND edit, Field& field, wchar_t unit) {
+    const wchar_t high = std::exchange(field.pendingHighSurrogate, wchar_t{0});
+    if (isHighSurrogate(unit)) {
+        field.pendingHighSurrogate = unit;
+        return true;  // judged with its second half
+    }
+    if (isEditCommand(unit)) {
+        field.tip.hide();  // a key the edit takes
+        return false;
+    }
+    const wchar_t pair[2] = {high, unit};
+    const std::wstring_view character = high != 0 && isLowSurrogate(unit)
+                                            ? std::wstring_view(pair, 2)
+                                            : std::wstring_view(&unit, 1);
+    Range range = selectionOf(edit);
+    const FieldInput input = judge(edit, field, range, character, TextEntry::typed);
+    if (input.refused) {
+        return true;
+    }
+    if (!input.replacesPreceding && character.size() == 1) {
+        return false;  // the edit types it itself, as it groups typing for Undo
+    }
+    apply(edit, range, input);
+    return true;
+}
+
+// True when the message has been dealt with here; result is then its answer.
+bool handled(HWND edit, Field& field, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_CHAR:
-        case WM_IME_CHAR: {
-            const wchar_t unit = static_cast<wchar_t>(wParam);
-            const wchar_t high = std::exchange(field.pendingHighSurrogate, wchar_t{0});
-            if (isHighSurrogate(unit)) {
-                field.pendingHighSurrogate = unit;
-                return true;  // named with its second half
-            }
-            if (isEditCommand(unit)) {
+        case WM_IME_CHAR:
+            result = 0;
+            return handleTyped(edit, field, static_cast<wchar_t>(wParam));
+        case WM_IME_COMPOSITION: {
+            // The edit of some systems (Wine's) puts the result string in itself, past WM_CHAR.
+            if ((lParam & GCS_RESULTSTR) == 0) {
                 return false;
             }
-            const wchar_t pair[2] = {high, unit};
-            const std::wstring_view character = high != 0 && isLowSurrogate(unit)
-                                                    ? std::wstring_view(pair, 2)
-                                                    : std::wstring_view(&unit, 1);
-            if (const std::optional<char32_t> refused = firstRefusedCharacter(character)) {
-                showRefusal(field, *refused, false);
-                return true;
+            if (const std::optional<std::wstring> text = imeResult(edit)) {
+                enterText(edit, field, selectionOf(edit), *text, TextEntry::typed);
             }
-            field.tip.hide();
-            return false;
+            // What else the message carries, the composition still going on, is the edit's.
+            const LPARAM rest =
+                lParam & ~static_cast<LPARAM>(GCS_RESULTSTR | GCS_RESULTREADSTR | GCS_RESULTCLAUSE |
+                                              GCS_RESULTREADCLAUSE);
+            result = rest != 0 ? ::DefSubclassProc(edit, message, wParam, rest) : 0;
+            return true;
         }
         case WM_PASTE: {
-            const std::optional<std::wstring> text = textToBePasted(edit);
-            if (!text) {
-                return false;
+            result = 0;
+            if (const std::optional<std::wstring> text = clipboardText(edit)) {
+                enterText(edit, field, selectionOf(edit), *text, TextEntry::pasted);
             }
-            if (const std::optional<char32_t> refused = firstRefusedCharacter(*text)) {
-                showRefusal(field, *refused, true);
+            return true;
+        }
+        case EM_REPLACESEL: {
+            // From outside: an accessibility tool, or another program.
+            const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+            result = 0;
+            enterText(edit, field, selectionOf(edit), text != nullptr ? text : L"",
+                      TextEntry::pasted);
+            return true;
+        }
+        case WM_SETTEXT: {
+            // How accessibility tools set an edit's value; the tool itself never sets a field.
+            const auto* text = reinterpret_cast<const wchar_t*>(lParam);
+            const std::wstring_view whole = text != nullptr ? text : L"";
+            const FieldInput input = fieldInput({}, utf8FromWideLenient(whole), TextEntry::pasted);
+            if (input.refused) {
+                showRefusal(field, *input.refused, true);
+                result = FALSE;
                 return true;
             }
-            field.tip.hide();
-            return false;
+            // Cut to the edit's limit, which WM_SETTEXT alone would pass.
+            std::wstring composed = wideFromUtf8Lenient(input.insert);
+            const auto limit =
+                static_cast<std::size_t>(::DefSubclassProc(edit, EM_GETLIMITTEXT, 0, 0));
+            if (composed.size() > limit) {
+                composed.resize(limit);
+            }
+            result = ::DefSubclassProc(edit, message, wParam,
+                                       reinterpret_cast<LPARAM>(composed.c_str()));
+            return true;
         }
+        case WM_TIMER:
+            if (wParam != BalloonTip::kHideTimerId) {
+                return false;
+            }
+            field.tip.hide();
+            result = 0;
+            return true;
+        case WM_KEYDOWN:
+            // Any key the edit takes puts the tip away; a modifier or an input method's key
+            // alone does not.
+            if (wParam != VK_SHIFT && wParam != VK_CONTROL && wParam != VK_MENU &&
+                wParam != VK_LWIN && wParam != VK_RWIN && wParam != VK_CAPITAL &&
+                wParam != VK_PROCESSKEY) {
+                field.tip.hide();
+            }
+            return false;
         case WM_KILLFOCUS:
         case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_MBUTTONDOWN:
         case EM_HIDEBALLOONTIP:
             field.tip.hide();
             return false;
@@ -153,8 +300,12 @@ LRESULT CALLBACK codePageEditProcedure(HWND edit, UINT message, WPARAM wParam, L
     if (message == WM_NCDESTROY) {
         ::RemoveWindowSubclass(edit, codePageEditProcedure, kSubclassId);
         delete field;
-    } else if (guardCallback(false, [&] { return refuses(edit, *field, message, wParam); })) {
-        return 0;
+        return ::DefSubclassProc(edit, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (guardCallback(false,
+                      [&] { return handled(edit, *field, message, wParam, lParam, result); })) {
+        return result;
     }
     return ::DefSubclassProc(edit, message, wParam, lParam);
 }

@@ -337,6 +337,13 @@ LRESULT TForm1::handleMessage(HWND window, UINT message, WPARAM wParam, LPARAM l
             return handleCommand(wParam, lParam);
         case WM_MOVE:
         case WM_SIZE:
+        // A click anywhere in the window puts a refusal tip away (a click in a field or on
+        // the button comes as WM_PARENTNOTIFY), and goes on to where it was meant.
+        case WM_PARENTNOTIFY:
+        case WM_LBUTTONDOWN:
+        case WM_RBUTTONDOWN:
+        case WM_NCLBUTTONDOWN:
+        case WM_NCRBUTTONDOWN:
             hideRefusalTips();
             return ::DefWindowProcW(window, message, wParam, lParam);
         case WM_ACTIVATE:

@@ -14,6 +14,7 @@
 #include "file_bytes.h"
 #include "gtest_printers.h"
 #include "run_template.h"
+#include "stored_code_page.h"
 #include "stored_text.h"
 #include "temp_dir.h"
 
@@ -195,7 +196,10 @@ TEST_F(ClickFlowTest, UnconvertibleTextIsAnErrorBoxAndWritesNothing) {
 
     EXPECT_EQ(flow.run(ui_), std::nullopt);
     ASSERT_EQ(ui_.errorBoxes.size(), 1u);
-    EXPECT_NE(ui_.errorBoxes[0].find("\u4E2D"), std::string::npos) << ui_.errorBoxes[0];
+    // Named by the field it came from, as a sentence.
+    EXPECT_EQ(ui_.errorBoxes[0],
+              "Program: The character \"\u4E2D\" (U+4E2D) cannot be written in code page " +
+                  std::to_string(storedCodePageNumber()) + ".");
     EXPECT_TRUE(ui_.plainMessages.empty());
     EXPECT_TRUE(folderIsEmpty());
 }

@@ -40,5 +40,16 @@ TEST(RefusalHint, NamesTheCharacterAndWhy) {
     }
 }
 
+// A base letter with the marks the code page cannot hold composed is named whole.
+TEST(RefusalHint, NamesACharacterSequenceWhole) {
+    EXPECT_EQ(refusalHint(std::string_view("q\u0301"), false).text,
+              "A run program cannot hold the character \"q\u0301\" (U+0071 U+0301).");
+    EXPECT_EQ(refusalHint(std::string_view("A\u030A\u0301"), true).text,
+              "Nothing was pasted: a run program cannot hold the character \"A\u030A\u0301\" "
+              "(U+0041 U+030A U+0301).");
+    EXPECT_EQ(refusalHint(std::string_view("\t"), true).text,
+              "Nothing was pasted: a run program cannot hold the character U+0009.");
+}
+
 }  // namespace
 }  // namespace xolrc

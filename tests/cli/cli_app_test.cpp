@@ -94,7 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
         CreateCase{"EuroSignTakesItsCodePageByte", {"-c", "5 € \xC3\xBF"}, "", "5 \x80 \xFF"},
         CreateCase{
             "TextsBeginningWithDash", {"--program=-x", "-c", "-f list.txt"}, "-x", "-f list.txt"},
-        CreateCase{"SpacesKept", {"-p", "  a  b "}, "  a  b ", ""}),
+        CreateCase{"SpacesKept", {"-p", "  a  b "}, "  a  b ", ""},
+        // A decomposed accent is stored as the composed letter, and counts as one character.
+        CreateCase{"DecomposedAccentStoredComposed",
+                   {"-p", repeated("e\u0301", 40), "-c", "Cafe\u0301"},
+                   std::string(40, '\xE9'),
+                   "Caf\xE9"}),
     xolrc::test::RowName());
 
 // ---- create: refusals, nothing written ----
@@ -135,6 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "--cmdline is 81 characters long; a run program holds at most 80"},
         RefusalCase{"OverWidthInCodePage", {"-o", "OUT", "-p", repeated("€", 41)}, "is 41"},
         RefusalCase{"NotInCodePage", {"-o", "OUT", "-p", "Ω.exe"}, "--program: the character"},
+        RefusalCase{"MarkWithoutComposedLetter",
+                    {"-o", "OUT", "-p", "q\u0301"},
+                    "--program: the character \"q\u0301\" (U+0071 U+0301)"},
         RefusalCase{"InvalidUtf8", {"-o", "OUT", "-c", "a\xFF"}, "--cmdline: invalid UTF-8"},
         RefusalCase{"ControlCharacter", {"-o", "OUT", "-c", "a\tb"}, "control character U+0009"},
         RefusalCase{"UnknownOption", {"-o", "OUT", "--bogus"}, "--bogus"},

@@ -47,6 +47,8 @@ TEST(StoredText, ControlCharactersAreRefusedByCode) {
         {"line\nbreak", "control character U+000A"},
         {"\x7F", "control character U+007F"},
         {"x\u0085", "control character U+0085"},
+        // A control takes no marks: named alone, not as a sequence.
+        {"a\t\u0301", "control character U+0009 cannot"},
     };
     for (const auto& c : cases) {
         const std::optional<std::string> refusal = refusalOf(c.text);
@@ -99,6 +101,24 @@ TEST(StoredText, EveryStorableByteRoundTrips) {
             << "byte " << value;
     }
     EXPECT_GE(storable, 95) << "at least the printable ASCII characters";
+}
+
+// The composed text is what a field shows of a decomposed one.
+TEST(StoredText, ReadingGivesTheComposedTextOrTheRefusedSequence) {
+    // A letter with an accent that the code page has: in 1251 a Cyrillic one.
+    const bool cyrillic = storedCodePageNumber() == 1251;
+    const std::string decomposed = cyrillic ? "\u0438\u0306" : "e\u0301";
+    const std::string composed = cyrillic ? "\u0439" : "\u00e9";
+    const StoredTextReading taken = readForStorage("Caf" + decomposed + " " + composed);
+    EXPECT_EQ(taken.composed, "Caf" + composed + " " + composed);
+    EXPECT_EQ(taken.refused, std::nullopt);
+    EXPECT_EQ(taken.reason, "");
+
+    const StoredTextReading refused = readForStorage("ab\u4E2D\u0301cd");
+    EXPECT_EQ(refused.refused, "\u4E2D\u0301");
+    EXPECT_EQ(refused.reason,
+              "the character \"\u4E2D\u0301\" (U+4E2D U+0301) cannot be written in code page " +
+                  std::to_string(storedCodePageNumber()));
 }
 
 struct CodePageRow {
@@ -156,9 +176,25 @@ INSTANTIATE_TEST_SUITE_P(
         CodePageRow{"CjkRefused1252", 1252, "\u4E2D\u6587", std::nullopt, "\u4E2D"},
         CodePageRow{"CurrencyBesideTheEuroRefused1252", 1252, "\u20AD", std::nullopt, "U+20AD"},
         CodePageRow{"LineSeparatorRefused1252", 1252, "\u2028", std::nullopt, "U+2028"},
+        // Decomposed accents, as text from decomposed sources brings them: stored as the
+        // precomposed letter the code page holds; what it cannot hold composed is refused and
+        // named whole, base and marks.
+        CodePageRow{"DecomposedAcute1252", 1252, "e\u0301", "\xE9"},
+        CodePageRow{"DecomposedInAWord1252", 1252, "Cafe\u0301 Z\u030C A\u030A\u0301x",
+                    std::nullopt, "\"A\u030A\u0301\" (U+0041 U+030A U+0301)"},
+        CodePageRow{"DecomposedLettersOfTheHighTable1252", 1252, "S\u030Cz\u030CY\u0308",
+                    "\x8A\x9E\x9F"},
+        CodePageRow{"MarkWithoutAComposedLetterRefused1252", 1252, "aq\u0301", std::nullopt,
+                    "\"q\u0301\" (U+0071 U+0301)"},
+        CodePageRow{"LoneMarkRefused1252", 1252, "\u0301a", std::nullopt, "(U+0301)"},
+        CodePageRow{"RefusedBaseNamedWithItsMark1252", 1252, "\u03A9\u0301", std::nullopt,
+                    "(U+03A9 U+0301)"},
         CodePageRow{"Cyrillic1251", 1251, "\u041f\u0440\u0438\u0432\u0435\u0442 \u0416",
                     "\xCF\xF0\xE8\xE2\xE5\xF2 \xC6"},
         CodePageRow{"EuroAndNumeroSign1251", 1251, "\u20ac \u2116", "\x88 \xB9"},
+        CodePageRow{"DecomposedShortIAndYo1251", 1251, "\u0438\u0306\u0435\u0308", "\xE9\xB8"},
+        CodePageRow{"DecomposedLatinAccentRefused1251", 1251, "e\u0301", std::nullopt,
+                    "(U+0065 U+0301)"},
         CodePageRow{"LatinAccentRefused1251", 1251, "caf\u00e9", std::nullopt, "U+00E9"},
         CodePageRow{"BestFitOnlyRefused1251", 1251, "\u0100", std::nullopt, "U+0100"}),
     test::RowName{});

@@ -118,7 +118,9 @@ INSTANTIATE_TEST_SUITE_P(EnterAndEsc, FieldKeyTest,
 
 TEST_F(ClickTest, SaveDialogWritesTheFileAndOffersItsPathAgain) {
     QTest::keyClicks(form->edtProgram, QStringLiteral("NOTEPAD.EXE"));
-    typeText(*form->edtCmdLine, QStringLiteral(u"C:\\Caf\u00e9 \u20ac5"));
+    // Typed decomposed, as text from decomposed sources comes: "e" and U+0301 are stored as
+    // the one byte of "\u00e9", as xolrc-cli stores them.
+    typeText(*form->edtCmdLine, QStringLiteral(u"C:\\Cafe\u0301 \u20ac5"));
     const std::string cmdLineBytes =
         "C:\\Caf\xE9 \x80"
         "5";  // the same in code page 1252

@@ -1,18 +1,24 @@
-// The two fields: their length limits and code page hold for typing and pasting, a
-// refused character is named in a tooltip at the field while the limits stay silent,
-// and entering one from the keyboard selects its text while a click only places the
-// caret.
+// The two fields: their length limits and the input rule hold for every way text comes in
+// (typing, input methods, pasting by key and menu, dropping, the accessibility interface), a
+// refused character is named in a tip beside the field that is never in the way while the
+// limits stay silent, Undo undoes one accepted edit, decomposed accents go in composed, and
+// entering a field from the keyboard selects its text while a click only places the caret.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
-#include <QToolTip>
 
 #include "fXOLRC.h"
 #include "named_rows.h"
@@ -23,44 +29,54 @@ namespace {
 
 using xolrc::test::PrintTo;
 
-// The tooltip's own window, when one is shown.
-QWidget* visibleToolTipWindow() {
+// The refusal tip's own window, when one is shown.
+QLabel* visibleTip() {
     for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->inherits("QTipLabel") && window->isVisible()) {
-            return window;
+        if (window->objectName() == QStringLiteral("refusalTip") && window->isVisible()) {
+            return qobject_cast<QLabel*>(window);
         }
     }
     return nullptr;
 }
 
-// The hint shown at the field: its text, or empty when no tooltip window is up. A
-// shown one must stand at the field: starting near its left end, just below it.
-std::string hintAt(const QLineEdit& field) {
-    QWidget* tip = visibleToolTipWindow();
-    if (tip == nullptr || !QToolTip::isVisible()) {
-        return {};
-    }
-    const QRect fieldOnScreen(field.mapToGlobal(QPoint(0, 0)), field.size());
-    const QRect tipOnScreen = tip->frameGeometry();
-    // Qt puts the tip to the left of the point where it would leave the screen.
-    EXPECT_GE(tipOnScreen.right(), fieldOnScreen.left() - 40);
-    EXPECT_LE(tipOnScreen.left(), fieldOnScreen.left() + 40);
-    EXPECT_GE(tipOnScreen.top(), fieldOnScreen.top());
-    EXPECT_LE(tipOnScreen.top(), fieldOnScreen.bottom() + 40);
-    return QToolTip::text().toStdString();
+QRect onScreen(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
 class FieldTest : public testing::Test {
 protected:
-    void SetUp() override {
-        QToolTip::hideText();
-        ASSERT_TRUE(
-            QTest::qWaitFor([] { return visibleToolTipWindow() == nullptr; }, kWindowSystemWaitMs));
-        ASSERT_TRUE(showActive(form));
-    }
+    void SetUp() override { ASSERT_TRUE(showActive(form)); }
 
     QLineEdit* field(const char* name) const {
         return form.findChild<QLineEdit*>(QString::fromLatin1(name));
+    }
+
+    // The hint shown for the field: its text, or empty when no tip is up. A shown one stands
+    // by its field, starting at its left end, and covers no field and not the button.
+    std::string hintAt(const QLineEdit& edit) const {
+        QLabel* tip = visibleTip();
+        if (tip == nullptr) {
+            return {};
+        }
+        const QRect tipOnScreen = onScreen(*tip);
+        EXPECT_EQ(tipOnScreen.left(), onScreen(edit).left());
+        EXPECT_LE(std::min(std::abs(tipOnScreen.top() - onScreen(edit).bottom()),
+                           std::abs(tipOnScreen.bottom() - onScreen(edit).top())),
+                  onScreen(*form.btnCreatePgm).bottom() - onScreen(edit).top())
+            << "not by its field";
+        for (const QWidget* control :
+             {static_cast<QWidget*>(form.edtProgram), static_cast<QWidget*>(form.edtCmdLine),
+              static_cast<QWidget*>(form.btnCreatePgm)}) {
+            EXPECT_FALSE(tipOnScreen.intersects(onScreen(*control)))
+                << "covers " << control->objectName().toStdString();
+        }
+        return tip->text().toStdString();
+    }
+
+    static void hideTip() {
+        if (QLabel* tip = visibleTip()) {
+            tip->hide();
+        }
     }
 
     TForm1 form;
@@ -109,6 +125,7 @@ struct CodePageCase {
     Entry entry;
     QString input;
     const char* hint;  // nullptr: taken, and no hint
+    QString taken{};   // what goes in, when not the input itself (taken) or nothing (refused)
 };
 
 class CodePageTest : public FieldTest, public testing::WithParamInterface<CodePageCase> {};
@@ -129,10 +146,11 @@ TEST_P(CodePageTest, TakesOnlyWhatCodePage1252HoldsAndSaysWhy) {
             pasteInto(*edit, row.input);
         }
         const bool taken = row.hint == nullptr;
-        EXPECT_EQ(edit->text(), taken ? "ab" + row.input : QStringLiteral("ab")) << name;
+        const QString added = !row.taken.isNull() ? row.taken : taken ? row.input : QString();
+        EXPECT_EQ(edit->text(), "ab" + added) << name;
         EXPECT_EQ(hintAt(*edit), taken ? "" : row.hint) << name;
         edit->clear();
-        QToolTip::hideText();
+        hideTip();
     }
 }
 
@@ -153,9 +171,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "\"\U0001F600\" (U+1F600)."},
         CodePageCase{"TypedOutsideTheBasicPlane", Entry::typed, QStringLiteral(u"\U0001F600"),
                      "A run program cannot hold the character \"\U0001F600\" (U+1F600)."},
-        CodePageCase{"PastedLineBreak", Entry::pasted, QStringLiteral("cd\nef"),
-                     "Nothing was pasted: a run program cannot hold the character "
-                     "U+000A."},
+        // A paste is taken up to its first line break, as on Windows.
+        CodePageCase{"PastedLineBreak", Entry::pasted, QStringLiteral("cd\nef"), nullptr,
+                     QStringLiteral("cd")},
+        CodePageCase{"PastedWithItsLineEnd", Entry::pasted, QStringLiteral("notepad.exe\r\n"),
+                     nullptr, QStringLiteral("notepad.exe")},
+        // Decomposed accents go in as the composed letter; what cannot be composed into
+        // one the code page holds is named whole.
+        CodePageCase{"TypedDecomposedAccent", Entry::typed, QStringLiteral(u"e\u0301"), nullptr,
+                     QStringLiteral(u"\u00e9")},
+        CodePageCase{"PastedDecomposedAccent", Entry::pasted, QStringLiteral(u"Cafe\u0301"),
+                     nullptr, QStringLiteral(u"Caf\u00e9")},
+        CodePageCase{"TypedMarkWithoutComposedLetter", Entry::typed, QStringLiteral(u"q\u0301"),
+                     "A run program cannot hold the character \"q\u0301\" (U+0071 U+0301).",
+                     QStringLiteral("q")},
         CodePageCase{"PastedTab", Entry::pasted, QStringLiteral("cd\tef"),
                      "Nothing was pasted: a run program cannot hold the character "
                      "U+0009."},
@@ -195,11 +224,139 @@ TEST_F(FieldTest, ContextMenuPasteIsCheckedLikeCtrlV) {
     QApplication::sendEvent(edit, &request);
     ASSERT_TRUE(pasteFound);
     EXPECT_EQ(edit->text(), "ab");
-    EXPECT_TRUE(
-        QTest::qWaitFor([] { return visibleToolTipWindow() != nullptr; }, kWindowSystemWaitMs));
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleTip() != nullptr; }, kWindowSystemWaitMs));
     EXPECT_EQ(hintAt(*edit),
               "Nothing was pasted: a run program cannot hold the character \"\u03a9\" "
               "(U+03A9).");
+}
+
+// Type "abcde", go left twice, a refused character, "x", then Undo: only the "x" goes.
+TEST_F(FieldTest, UndoAfterARefusalUndoesTheLastAcceptedEditOnly) {
+    QLineEdit* edit = field("edtProgram");
+    edit->setFocus();
+    QTest::keyClicks(edit, QStringLiteral("abcde"));
+    QTest::keyClick(edit, Qt::Key_Left);
+    QTest::keyClick(edit, Qt::Key_Left);
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    QTest::keyClicks(edit, QStringLiteral("x"));
+    ASSERT_EQ(edit->text(), "abcxde");
+    // The platform's keys: Redo is Ctrl+Y on some, Ctrl+Shift+Z on others.
+    const auto press = [&](QKeySequence::StandardKey action) {
+        const QKeyCombination keys = QKeySequence::keyBindings(action).first()[0];
+        QTest::keyClick(edit, keys.key(), keys.keyboardModifiers());
+    };
+    press(QKeySequence::Undo);
+    EXPECT_EQ(edit->text(), "abcde");
+    press(QKeySequence::Undo);
+    EXPECT_EQ(edit->text(), "");
+    press(QKeySequence::Redo);
+    EXPECT_EQ(edit->text(), "abcde");
+}
+
+// What an input method commits meets the same rule as a key, a decomposed accent included.
+TEST_F(FieldTest, InputMethodCommitsMeetTheRule) {
+    QLineEdit* edit = field("edtCmdLine");
+    edit->setFocus();
+    const auto commit = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(edit, &event);
+    };
+    commit(QStringLiteral("e"));
+    commit(QStringLiteral(u"\u0301"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"\u00e9"));
+    commit(QStringLiteral(u"\u03a9"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"\u00e9"));
+    EXPECT_EQ(hintAt(*edit), "A run program cannot hold the character \"\u03a9\" (U+03A9).");
+}
+
+// A drop is a paste: refused whole, or taken composed up to its first line break.
+TEST_F(FieldTest, DropsMeetTheRule) {
+    QLineEdit* edit = field("edtProgram");
+    edit->setFocus();
+    const auto drop = [&](const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPointF at(edit->width() - 2, edit->height() / 2);
+        QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(edit, &dropped);
+    };
+    drop(QStringLiteral(u"ab\u03a9"));
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(hintAt(*edit),
+              "Nothing was pasted: a run program cannot hold the character \"\u03a9\" (U+03A9).");
+    drop(QStringLiteral(u"Cafe\u0301\nsecond line"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"Caf\u00e9"));
+}
+
+// As on-screen keyboards and dictation put text in: the same rule, and an edit Undo undoes.
+TEST_F(FieldTest, TheAccessibilityInterfaceMeetsTheRule) {
+    QLineEdit* edit = field("edtCmdLine");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(edit);
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleEditableTextInterface* editable = accessible->editableTextInterface();
+    ASSERT_NE(editable, nullptr);
+    ASSERT_NE(accessible->textInterface(), nullptr);
+
+    editable->insertText(0, QStringLiteral("abc"));
+    ASSERT_EQ(edit->text(), "abc");
+    editable->insertText(1, QStringLiteral(u"\u03a9"));
+    editable->insertText(1, QStringLiteral("\t"));
+    editable->replaceText(0, 3, QStringLiteral(u"\u03a9mega\u20ac"));
+    accessible->setText(QAccessible::Value, QStringLiteral(u"\u03a9"));
+    EXPECT_EQ(edit->text(), "abc");
+    EXPECT_EQ(hintAt(*edit),
+              "Nothing was pasted: a run program cannot hold the character \"\u03a9\" (U+03A9).");
+
+    editable->replaceText(1, 2, QStringLiteral(u"e\u0301"));
+    EXPECT_EQ(edit->text(), QStringLiteral(u"a\u00e9c"));
+    EXPECT_EQ(accessible->text(QAccessible::Value), QStringLiteral(u"a\u00e9c"));
+    EXPECT_EQ(accessible->textInterface()->text(0, 2), QStringLiteral(u"a\u00e9"));
+    // Undo brings back what was there, never text the rule refused.
+    edit->undo();
+    EXPECT_EQ(edit->text(), "abc");
+    edit->undo();
+    EXPECT_EQ(edit->text(), "");
+}
+
+TEST_F(FieldTest, TipGoesAtTheNextAcceptedKeyAtAClickAndAfterAWhile) {
+    QLineEdit* edit = field("edtProgram");
+    edit->setFocus();
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    ASSERT_NE(visibleTip(), nullptr);
+    QTest::keyClicks(edit, QStringLiteral("a"));
+    EXPECT_EQ(visibleTip(), nullptr) << "stays after an accepted key";
+
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    ASSERT_NE(visibleTip(), nullptr);
+    QTest::mouseClick(&form, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(visibleTip(), nullptr) << "stays after a click";
+
+    typeText(*edit, QStringLiteral(u"\u03a9"));
+    ASSERT_NE(visibleTip(), nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([] { return visibleTip() == nullptr; }, kWindowSystemWaitMs))
+        << "never goes by itself";
+}
+
+// The tip of either field leaves the button free: the first click on it clicks it.
+TEST_F(FieldTest, AClickOnTheButtonClicksItWhileATipIsUp) {
+    for (const char* name : {"edtProgram", "edtCmdLine"}) {
+        QLineEdit* edit = field(name);
+        edit->setFocus();
+        typeText(*edit, QStringLiteral(u"\u0135"));
+        QLabel* tip = visibleTip();
+        ASSERT_NE(tip, nullptr) << name;
+        EXPECT_FALSE(onScreen(*tip).intersects(onScreen(*form.btnCreatePgm))) << name;
+        EXPECT_TRUE(tip->windowFlags().testFlag(Qt::WindowTransparentForInput)) << name;
+        QSignalSpy clicked(form.btnCreatePgm, &QPushButton::pressed);
+        QTest::mousePress(form.btnCreatePgm, Qt::LeftButton);
+        EXPECT_EQ(clicked.count(), 1) << name;
+        EXPECT_EQ(visibleTip(), nullptr) << name;
+        // Released elsewhere, so that no save dialog opens.
+        QTest::mouseRelease(form.btnCreatePgm, Qt::LeftButton, {}, QPoint(-50, -50));
+    }
 }
 
 struct FocusEntry {

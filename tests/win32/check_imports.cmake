@@ -4,7 +4,7 @@
 cmake_minimum_required(VERSION 3.25)
 
 set(system_dlls
-  advapi32.dll comctl32.dll comdlg32.dll gdi32.dll kernel32.dll msvcrt.dll ole32.dll
+  advapi32.dll comctl32.dll comdlg32.dll gdi32.dll imm32.dll kernel32.dll msvcrt.dll ole32.dll
   oleaut32.dll shell32.dll user32.dll version.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${IMAGE} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)

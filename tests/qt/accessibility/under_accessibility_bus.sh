@@ -1,11 +1,27 @@
 #!/bin/sh
 # Runs a command where a screen reader would find the tool: a session bus of its own (which
 # starts the accessibility bus and registry on demand), a virtual X server, and Qt told to
-# publish its accessibility tree. Usage: under_accessibility_bus.sh COMMAND [ARGUMENTS...]
+# publish its accessibility tree. With XOLRC_WINDOW_MANAGER=1, openbox manages the windows
+# too, so that the window has the keyboard focus for typed keys; without openbox that fails.
+# Usage: under_accessibility_bus.sh COMMAND [ARGUMENTS...]
 set -eu
 if [ -z "${XOLRC_INSIDE_BUS:-}" ]; then
     XOLRC_INSIDE_BUS=1 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
+if [ "${XOLRC_WINDOW_MANAGER:-}" = 1 ]; then
+    openbox >/dev/null 2>&1 &
+    manager=$!
+    trap 'kill "$manager" 2>/dev/null || true' EXIT
+    tries=0
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+        tries=$((tries + 1))
+        if [ "$tries" -gt 100 ]; then
+            echo "openbox did not start" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+fi
 export QT_QPA_PLATFORM=xcb
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
-exec "$@"
+"$@"

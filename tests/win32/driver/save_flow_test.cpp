@@ -58,11 +58,17 @@ protected:
 
 TEST_F(SaveFlow, SpaceOnTheButtonWritesTheFieldsThroughTheDialog) {
     const std::wstring programText = L"NOTEPAD.EXE" + std::wstring(1, heldLetter());
-    const std::wstring cmdLineText = L"/S C:\\Temp\\a b.txt \"quoted\"";
+    // A decomposed accent, where the code page holds the letter, goes in as that letter and
+    // into the file as its one byte.
+    const bool composes = ansiHolds(L'\u00E9');
+    const std::wstring cmdLineTyped =
+        std::wstring(L"/S C:\\Temp\\a b.txt \"quoted\"") + (composes ? L" Cafe\u0301" : L"");
+    const std::wstring cmdLineText =
+        std::wstring(L"/S C:\\Temp\\a b.txt \"quoted\"") + (composes ? L" Caf\u00E9" : L"");
     ASSERT_TRUE(tool().focusBecomes(form().edtProgram));
     typeText(programText);
     pressKey(VK_TAB);
-    typeText(cmdLineText);
+    typeText(cmdLineTyped);
     ASSERT_TRUE(tool().textBecomes(form().edtCmdLine, cmdLineText));
     ASSERT_EQ(textOf(form().edtProgram), programText);
 

@@ -1,0 +1,146 @@
+#!/usr/bin/python3
+"""What a screen reader hears of a refusal in the Qt window, read from the real AT-SPI events:
+each refused character or paste is announced once, by a notification that shows with the
+hint as its name (Orca speaks a notification when it shows), and no text-changed:insert event
+names text that did not go in. Typing goes through the X server as a keyboard's would
+(xdotool), pastes and dictation through the field's editable-text interface.
+Usage: refusal_announcement_test.py XOLRC (inside a session bus, an X display and a window
+manager; see under_accessibility_bus.sh)."""
+import os
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+import pyatspi
+from gi.repository import GLib
+
+XOLRC = sys.argv[1] if len(sys.argv) > 1 else ""
+TIME_LIMIT = 20.0
+APPLICATION_NAME = "XOL Run Create"
+TYPED_HINT = 'A run program cannot hold the character "\u03a9" (U+03A9).'
+PASTED_HINT = 'Nothing was pasted: a run program cannot hold the character "\u03a9" (U+03A9).'
+
+
+class EventLog:
+    """The events of one process, as a screen reader receives them."""
+
+    KINDS = ("object:state-changed:showing", "object:text-changed:insert")
+
+    def __init__(self):
+        self.events = []
+        pyatspi.Registry.registerEventListener(self._record, *self.KINDS)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self._record, *self.KINDS)
+
+    def _record(self, event):
+        try:
+            self.events.append((event.type, event.source.getRole(), event.source.name,
+                                event.detail1, str(event.any_data)))
+        except Exception:  # an object that went away before it was read
+            pass
+
+    @staticmethod
+    def pump():
+        context = GLib.MainContext.default()
+        while context.iteration(False):
+            pass
+
+    def wait_for(self, condition, what):
+        deadline = time.monotonic() + TIME_LIMIT
+        while time.monotonic() < deadline:
+            self.pump()
+            try:
+                value = condition()
+            except Exception:  # an object that went away while it was read
+                value = None
+            if value:
+                return value
+            time.sleep(0.02)
+        raise AssertionError("timed out waiting for " + what + "; events: " + repr(self.events))
+
+    def announcements(self, hint):
+        """The notifications that showed with the hint as their name."""
+        return [e for e in self.events if e[0] == "object:state-changed:showing" and e[3] == 1
+                and e[1] == pyatspi.ROLE_NOTIFICATION and e[2] == hint]
+
+    def inserted(self):
+        return "".join(e[4] for e in self.events if e[0] == "object:text-changed:insert")
+
+
+def descendants(accessible):
+    yield accessible
+    for child in accessible:
+        if child is not None:
+            yield from descendants(child)
+
+
+def application_of(process):
+    for application in pyatspi.Registry.getDesktop(0):
+        if application is None or application.get_process_id() != process.pid:
+            continue
+        if application.name == APPLICATION_NAME and application.childCount > 0:
+            return application
+    return None
+
+
+def text_of(field):
+    return field.queryText().getText(0, -1)
+
+
+class RefusalAnnouncement(unittest.TestCase):
+    def setUp(self):
+        self.log = EventLog()
+        self.addCleanup(self.log.close)
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        environment = dict(os.environ, XDG_CONFIG_HOME=self.folder.name)
+        self.process = subprocess.Popen([XOLRC], env=environment)
+        self.addCleanup(self.stop)
+        application = self.log.wait_for(lambda: application_of(self.process), "the window")
+        fields = self.log.wait_for(
+            lambda: [o for o in descendants(application) if o.getRole() == pyatspi.ROLE_TEXT],
+            "the fields")
+        self.assertEqual([field.name for field in fields], ["Program", "Command Line"])
+        self.program = fields[0]
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            self.process.wait(timeout=TIME_LIMIT)
+
+    def type(self, text):
+        subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
+
+    def test_a_typed_refusal_is_heard_once_and_no_insert_names_it(self):
+        self.log.wait_for(lambda: self.program.getState().contains(pyatspi.STATE_FOCUSED),
+                          "the focus in Program")
+        self.type("ab")
+        self.log.wait_for(lambda: text_of(self.program) == "ab", "ab in Program")
+        self.type("\u03a9")
+        self.log.wait_for(lambda: self.log.announcements(TYPED_HINT), "the refusal's announcement")
+        self.type("c")
+        self.log.wait_for(lambda: text_of(self.program) == "abc", "abc in Program")
+        self.log.wait_for(lambda: "c" in self.log.inserted(), "the insertion of c")
+        self.assertEqual(len(self.log.announcements(TYPED_HINT)), 1, self.log.events)
+        self.assertEqual(self.log.inserted(), "abc")
+
+    def test_refused_text_through_the_interface_is_heard_and_never_goes_in(self):
+        editable = self.program.queryEditableText()
+        editable.insertText(0, "cd\u03a9", 3)
+        self.log.wait_for(lambda: self.log.announcements(PASTED_HINT), "the paste's announcement")
+        # Each refusal is told anew, the same text included.
+        editable.setTextContents("\u03a9mega\u20ac")
+        self.log.wait_for(lambda: len(self.log.announcements(PASTED_HINT)) == 2,
+                          "the second announcement")
+        editable.insertText(0, "e\u0301", 2)
+        self.log.wait_for(lambda: text_of(self.program) == "\u00e9", "the composed letter")
+        self.log.wait_for(lambda: self.log.inserted(), "the insertion")
+        self.assertEqual(len(self.log.announcements(PASTED_HINT)), 2, self.log.events)
+        self.assertEqual(self.log.inserted(), "\u00e9")
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
