@@ -12,12 +12,11 @@
 #include <system_error>
 #include <vector>
 
+#include "batch_command.h"
+#include "create_command.h"
 #include "exit_codes.h"
-#include "run_generator.h"
-#include "run_program_reader.h"
-#include "stored_text.h"
-#include "stored_text_display.h"
-#include "terminal_text.h"
+#include "messages.h"
+#include "show_command.h"
 #include "xolrc_version.h"
 
 namespace xolrc::cli {
@@ -34,45 +33,50 @@ constexpr const char* kToolFooter =
     "Exit codes:\n"
     "  0   done\n"
     "  1   create: the template lacks a placeholder;\n"
-    "      show: the file is no run program\n"
+    "      show: a file is no run program\n"
     "  2   a file cannot be created, opened, read or written\n"
-    "  64  bad options, or a text a run program cannot hold\n"
+    "  64  bad options, a text a run program cannot hold, or a refused manifest line\n"
     "  70  internal error\n"
-    "  74  what was printed could not be written to standard output";
+    "  74  what was printed could not be written to standard output\n"
+    "Messages print names and arguments escaped as show prints texts, and shorten\n"
+    "one over 200 bytes to its start and end.";
 
 // The first line of each command's description is its summary in the list of commands.
 constexpr const char* kCreateDescription =
-    "Write the run program FILE.\n"
+    "Write the run program FILE, or a manifest's.\n"
     "The template with the program (-p) and the command line (-c), each filled out\n"
-    "with spaces to its width; a text not given is empty. Texts are taken as UTF-8\n"
-    "and stored in code page 1252 (on Windows, the system's ANSI code page); a\n"
-    "character the code page cannot hold in one byte, a control character or a text\n"
-    "over its width is refused, and then nothing is written.\n"
+    "with spaces to its width; a text not given is empty. Texts are taken in the\n"
+    "locale's character set and stored in code page 1252 (on Windows, the system's\n"
+    "ANSI code page); a character the code page cannot hold in one byte, a control\n"
+    "character or a text over its width is refused, and then nothing is written.\n"
     "An existing FILE is replaced. A run that is stopped before its end can leave\n"
-    "FILE empty, as the bare template, or with the command line filled in only.";
+    "FILE empty, as the bare template, or with the command line filled in only.\n"
+    "-o - writes the run program to standard output, which must not be a terminal.\n"
+    "--batch MANIFEST (- for standard input) takes one run program a line, as\n"
+    "OUTPUT<TAB>PROGRAM<TAB>CMDLINE, in UTF-8 in a file and in the locale's character\n"
+    "set on standard input; blank lines and lines starting with # are skipped.\n"
+    "Every line is checked first, and if any is refused (each is named) nothing is\n"
+    "written; then the files are written in order, a file error on one line does\n"
+    "not stop the others, and a summary is printed.";
 
 constexpr const char* kShowDescription =
-    "Print the texts a run program holds.\n"
-    "The texts stored in the run program FILE, as UTF-8, on two lines:\n"
+    "Print the texts run programs hold.\n"
+    "The texts stored in the run program FILE, in the locale's character set, on\n"
+    "two lines, after a line \"file: FILE\" when several files are given:\n"
     "  program: <program name>\n"
     "  cmdline: <command line>\n"
-    "Trailing fill spaces are removed; control characters are shown as \\xHH.\n"
+    "Trailing fill spaces are removed. A backslash is shown as \\\\; a stored byte that\n"
+    "is a control character, a direction mark, U+FEFF, a combining mark with nothing\n"
+    "before it, a character the terminal cannot show or no character at all is shown\n"
+    "as \\xHH. - reads a run program from standard input.\n"
     "A file that is not a run program of the built-in template is refused. A\n"
     "placeholder that still holds all its letters is printed as it is, with a note\n"
-    "on stderr that the run which wrote FILE may have been stopped.";
+    "on stderr that the run which wrote FILE may have been stopped.\n"
+    "--json prints one JSON object a file, a line each (see the manual page).\n"
+    "The exit code is the worst of the files'.";
 
 // The hidden positional that takes what follows "--" where no command has been named.
 constexpr const char* kStrayArguments = "stray";
-
-// One line for stderr; what comes from outside (file names, arguments) is escaped.
-std::string errorLine(const std::string& message) {
-    return std::string(kToolName) + ": " + escapedForTerminal(message) + "\n";
-}
-
-// The file error's text with the system's reason after it, when there is one.
-std::string fileErrorText(const std::string& message, const std::string& systemReason) {
-    return systemReason.empty() ? message : message + ": " + systemReason;
-}
 
 // Lists each command by the first line of its description, so that the list keeps to
 // the help's width; a command's own help shows the whole description.
@@ -138,119 +142,39 @@ std::vector<std::string> withEmptyValuesSpelledOut(int argc, const char* const* 
     return arguments;
 }
 
-struct CreateRequest {
-    std::string program;
-    std::string cmdLine;
-    std::string output;
-};
-
-// The option's text as a run program stores it, or nullopt after telling err why a run
-// program cannot hold it. Refusing beats cutting a text silently.
-std::optional<std::string> runProgramText(const char* optionName, const std::string& utf8,
-                                          std::size_t width, std::ostream& err) {
-    std::string bytes;
-    try {
-        bytes = storedTextFromUtf8(utf8);
-    } catch (const TextConversionError& error) {
-        err << errorLine(std::string(optionName) + ": " + error.what());
-        return std::nullopt;
-    }
-    if (bytes.size() > width) {
-        err << errorLine(std::string(optionName) + " is " + std::to_string(bytes.size()) +
-                         " characters long; a run program holds at most " + std::to_string(width));
-        return std::nullopt;
-    }
-    return bytes;
-}
-
-int runCreate(const CreateRequest& request, std::span<const std::uint8_t> createTemplate,
-              FileSystem& fileSystem, std::ostream& err) {
-    if (request.output.empty()) {
-        err << errorLine("--output: the file name is empty");
-        return kExitUsage;
-    }
-    const std::optional<std::string> program =
-        runProgramText("--program", request.program, kProgramWidth, err);
-    if (!program) {
-        return kExitUsage;
-    }
-    const std::optional<std::string> cmdLine =
-        runProgramText("--cmdline", request.cmdLine, kCmdLineWidth, err);
-    if (!cmdLine) {
-        return kExitUsage;
-    }
-    try {
-        const Outcome outcome = createRunProgram(
-            request.output, *program, *cmdLine, createTemplate,
-            [&err](const std::string& message) { err << message << '\n'
-                                                     << std::flush; },
-            fileSystem);
-        return outcome == Outcome::done ? kExitSuccess : kExitPlaceholderNotFound;
-    } catch (const FileError& error) {
-        err << errorLine(fileErrorText(error.what(), error.systemReason()));
-        return kExitFileError;
-    }
-}
-
-// A placeholder that still holds its letters: the texts are shown as they are, since a
-// user could have typed them, with a word on what a stopped run leaves.
-void noteUnfilledPlaceholders(const std::string& file, const ReadResult& result,
-                              std::ostream& err) {
-    const auto note = [&](const char* placeholder, std::size_t width, char letter) {
-        err << errorLine("note: the " + std::string(placeholder) + " placeholder of " + file +
-                         " still holds its " + std::to_string(width) + " letters \"" + letter +
-                         "\"; the run that wrote the file may have been stopped before it "
-                         "filled it in");
-    };
-    if (result.cmdLineUnfilled) {
-        note("command-line", kCmdLineWidth, kCmdLineLetter);
-    }
-    if (result.programUnfilled) {
-        note("program", kProgramWidth, kProgramLetter);
-    }
-}
-
-int runShow(const std::string& file, FileSystem& fileSystem, std::ostream& out, std::ostream& err) {
-    const ReadResult result = readRunProgram(file, fileSystem);
-    switch (result.status) {
-        case ReadStatus::ok:
-            out << "program: " << displayStoredText(result.storedProgram) << '\n'
-                << "cmdline: " << displayStoredText(result.storedCmdLine) << '\n';
-            noteUnfilledPlaceholders(file, result, err);
-            return kExitSuccess;
-        case ReadStatus::notARunProgram:
-            err << errorLine(result.problem);
-            return kExitNotARunProgram;
-        case ReadStatus::cannotRead:
-            break;
-    }
-    err << errorLine(fileErrorText(result.problem, result.systemReason));
-    return kExitFileError;
-}
-
-int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-                std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem) {
+int parseAndRun(int argc, const char* const* argv, std::ostream& out, const Messages& messages,
+                std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem,
+                const CliEnvironment& environment) {
     CLI::App app(kToolDescription, kToolName);
     app.formatter(std::make_shared<HelpFormatter>());
     app.set_version_flag("--version", std::string(kToolName) + " " + XOLRC_VERSION_STRING,
                          "Print the version and exit");
     app.footer(kToolFooter);
     app.require_subcommand(0, 1);  // one command a run; a second name is a stray argument
-    app.failure_message([](const CLI::App*, const CLI::Error& error) {
-        return errorLine(error.what()) + "Run '" + kToolName + " --help' for more information.\n";
+    app.failure_message([&messages](const CLI::App*, const CLI::Error& error) {
+        return messages.line(error.what()) + "Run '" + kToolName +
+               " --help' for more information.\n";
     });
 
     CreateRequest request;
+    BatchRequest batch;
     CLI::App* create = app.add_subcommand("create", kCreateDescription);
-    create->add_option("-p,--program", request.program, "Program to run, at most 40 characters");
-    create->add_option("-c,--cmdline", request.cmdLine, "Its command line, at most 80 characters");
-    create->add_option("-o,--output", request.output, "The run program file to write")
-        ->required()
-        ->type_name("FILE");
+    CLI::Option* program = create->add_option("-p,--program", request.program,
+                                              "Program to run, at most 40 characters");
+    CLI::Option* cmdLine = create->add_option("-c,--cmdline", request.cmdLine,
+                                              "Its command line, at most 80 characters");
+    CLI::Option* output =
+        create->add_option("-o,--output", request.output, "The run program file to write")
+            ->type_name("FILE");
+    create->add_option("--batch", batch.manifest, "Write the run programs a manifest lists")
+        ->type_name("MANIFEST");
 
-    std::string showFile;
+    ShowRequest showRequest;
     CLI::App* show = app.add_subcommand("show", kShowDescription);
-    show->add_option("FILE", showFile, "The run program to read")->required()->type_name("");
+    show->add_option("FILE", showRequest.files, "The run programs to read")
+        ->required()
+        ->type_name("");
+    show->add_flag("--json", showRequest.json, "Print one JSON object a file, a line each");
 
     // After "--" nothing is an option or a command: what follows it where no command has
     // been named lands here and is refused, as any stray argument is.
@@ -270,46 +194,73 @@ int parseAndRun(int argc, const char* const* argv, std::ostream& out, std::ostre
             throw CLI::ExtrasError({strayArguments.rbegin(), strayArguments.rend()});
         }
     } catch (const CLI::ParseError& error) {
-        app.exit(error, out, err);
+        app.exit(error, out, messages.stream());
         return error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess
                                                                                   : kExitUsage;
     }
     if (create->parsed()) {
-        return runCreate(request, createTemplate, fileSystem, err);
+        if (create->count("--batch") > 0) {
+            if (program->count() + cmdLine->count() + output->count() > 0) {
+                messages.error(
+                    "create: --batch takes its texts and files from the manifest, "
+                    "not from --program, --cmdline or --output");
+                return kExitUsage;
+            }
+            if (batch.manifest.empty()) {
+                messages.error("--batch: the manifest's name is empty");
+                return kExitUsage;
+            }
+            batch.showProgress = environment.errIsTerminal;
+            batch.standardInputCharset = environment.charset;
+            return runBatch(batch, createTemplate, fileSystem, environment.in, out, messages);
+        }
+        if (output->count() == 0) {
+            messages.error("create: --output or --batch is required");
+            messages.stream() << "Run '" << kToolName << " --help' for more information.\n";
+            return kExitUsage;
+        }
+        return runCreate(request, createTemplate, fileSystem, out, environment, messages);
     }
     if (show->parsed()) {
-        return runShow(showFile, fileSystem, out, err);
+        return runShow(showRequest, fileSystem, environment.in, out, messages);
     }
-    err << app.help();
+    messages.stream() << app.help();
     return kExitUsage;
 }
 
 // What was printed must have reached standard output: a command whose output is lost
 // has not done its work, whatever it returned.
-int withOutputDelivered(int exitCode, std::ostream& out, std::ostream& err) {
+int withOutputDelivered(int exitCode, std::ostream& out, const Messages& messages) {
     errno = 0;
     out.flush();
     if (out) {
         return exitCode;
     }
     const int error = errno;
-    err << errorLine(
-        fileErrorText("cannot write to standard output",
-                      error == 0 ? std::string() : std::generic_category().message(error)));
+    messages.error(
+        withSystemReason("cannot write to standard output",
+                         error == 0 ? std::string() : std::generic_category().message(error)));
     return kExitOutputError;
 }
 
 }  // namespace
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
-           std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem) {
+           std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem,
+           const CliEnvironment& environment) {
+    const Messages messages(err, std::vector<std::string>(argv, argv + argc), environment.charset);
     int exitCode = kExitInternalError;
     try {
-        exitCode = parseAndRun(argc, argv, out, err, createTemplate, fileSystem);
+        exitCode = parseAndRun(argc, argv, out, messages, createTemplate, fileSystem, environment);
     } catch (const std::exception& error) {
-        err << errorLine(error.what());
+        messages.error(error.what());
     }
-    return withOutputDelivered(exitCode, out, err);
+    return withOutputDelivered(exitCode, out, messages);
+}
+
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem) {
+    return runCli(argc, argv, out, err, createTemplate, fileSystem, CliEnvironment{});
 }
 
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

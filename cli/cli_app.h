@@ -2,13 +2,29 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <istream>
 #include <ostream>
 #include <span>
 
 #include "file_layer.h"
 #include "run_template.h"
+#include "terminal_charset.h"
 
 namespace xolrc::cli {
+
+// What the commands meet besides their arguments: standard input (for "-"), whether
+// standard output and standard error are terminals, and the terminal's character set.
+// Tests give their own.
+struct CliEnvironment {
+    std::istream* in = nullptr;  // none: "-" reads nothing
+    bool outIsTerminal = false;
+    bool errIsTerminal = false;
+    const TerminalCharset* charset = nullptr;  // none: UTF-8
+    // Called before a run program goes to standard output (Windows: no line-end
+    // conversion from then on); none: nothing to do.
+    std::function<void()> binaryOutput;
+};
 
 // Parses the command line (UTF-8 arguments, argv[0] the program) and runs the command,
 // printing to out and err; returns one of the exit codes in exit_codes.h. `create`
@@ -20,5 +36,10 @@ int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
 // The same on a given file system (the fuzz targets use one in memory).
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
            std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem);
+
+// The same with a given environment.
+int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,
+           std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem,
+           const CliEnvironment& environment);
 
 }  // namespace xolrc::cli

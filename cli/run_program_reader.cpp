@@ -30,35 +30,21 @@ std::string lengthProblem(std::uint64_t length) {
     return "it is " + std::to_string(length) + " bytes long, not " + expected;
 }
 
-}  // namespace
+std::string notARunProgram(const std::string& name) {
+    return name + " is not a run program (";
+}
 
-ReadResult readRunProgram(const std::string& utf8Path, FileSystem& fileSystem) {
-    OpenedFile opened = fileSystem.openForReading(utf8Path);
-    if (!opened.file) {
-        return failure(ReadStatus::cannotRead, cannotOpenFileMessage(utf8Path), opened.problem);
-    }
-    const std::string notARunProgram = utf8Path + " is not a run program (";
-    const std::optional<std::uint64_t> length = opened.file->length();
-    if (!length) {
-        return failure(ReadStatus::cannotRead, kStreamReadError);
-    }
-    if (*length != layout::kTemplateSize) {
-        return failure(ReadStatus::notARunProgram, notARunProgram + lengthProblem(*length) + ")");
-    }
-    std::array<std::uint8_t, layout::kTemplateSize> bytes{};
-    const std::optional<std::size_t> count = readFully(*opened.file, bytes);
-    if (!count) {
-        return failure(ReadStatus::cannotRead, kStreamReadError);
-    }
-    if (*count != bytes.size()) {  // cut by another program since its length was read
-        return failure(ReadStatus::notARunProgram, notARunProgram + lengthProblem(*count) + ")");
+ReadResult checkedRunProgram(std::span<const std::uint8_t> bytes, const std::string& name) {
+    if (bytes.size() != layout::kTemplateSize) {
+        return failure(ReadStatus::notARunProgram,
+                       notARunProgram(name) + lengthProblem(bytes.size()) + ")");
     }
     const std::span<const std::uint8_t> runTemplateBytes = runTemplate();
     for (std::size_t offset = 0; offset < bytes.size(); ++offset) {
         if (!layout::insidePlaceholder(offset) && bytes[offset] != runTemplateBytes[offset]) {
-            return failure(ReadStatus::notARunProgram, notARunProgram + "its byte at offset " +
-                                                           std::to_string(offset) +
-                                                           " differs from the template)");
+            return failure(ReadStatus::notARunProgram,
+                           notARunProgram(name) + "its byte at offset " + std::to_string(offset) +
+                               " differs from the template)");
         }
     }
     ReadResult result;
@@ -71,6 +57,39 @@ ReadResult readRunProgram(const std::string& utf8Path, FileSystem& fileSystem) {
     result.programUnfilled = result.storedProgram == std::string(kProgramWidth, kProgramLetter);
     result.cmdLineUnfilled = result.storedCmdLine == std::string(kCmdLineWidth, kCmdLineLetter);
     return result;
+}
+
+}  // namespace
+
+ReadResult readRunProgram(const std::string& utf8Path, FileSystem& fileSystem) {
+    OpenedFile opened = fileSystem.openForReading(utf8Path);
+    if (!opened.file) {
+        return failure(ReadStatus::cannotRead, cannotOpenFileMessage(utf8Path), opened.problem);
+    }
+    const std::optional<std::uint64_t> length = opened.file->length();
+    if (!length) {
+        return failure(ReadStatus::cannotRead, kStreamReadError, opened.file->lastProblem());
+    }
+    if (*length != layout::kTemplateSize) {
+        return failure(ReadStatus::notARunProgram,
+                       notARunProgram(utf8Path) + lengthProblem(*length) + ")");
+    }
+    std::array<std::uint8_t, layout::kTemplateSize> bytes{};
+    const std::optional<std::size_t> count = readFully(*opened.file, bytes);
+    if (!count) {
+        return failure(ReadStatus::cannotRead, kStreamReadError, opened.file->lastProblem());
+    }
+    // A count short of the template: cut by another program since its length was read.
+    return checkedRunProgram(std::span(bytes).first(*count), utf8Path);
+}
+
+ReadResult readRunProgram(std::istream& in, const std::string& name) {
+    std::array<std::uint8_t, layout::kTemplateSize + 1> bytes{};
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (in.bad()) {
+        return failure(ReadStatus::cannotRead, kStreamReadError);
+    }
+    return checkedRunProgram(std::span(bytes).first(static_cast<std::size_t>(in.gcount())), name);
 }
 
 }  // namespace xolrc::cli

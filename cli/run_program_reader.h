@@ -2,6 +2,7 @@
 // holds. Opens the file through the file layer for reading only; it never changes it.
 #pragma once
 
+#include <istream>
 #include <string>
 
 #include "file_layer.h"
@@ -30,5 +31,9 @@ struct ReadResult {
 // file's length.
 ReadResult readRunProgram(const std::string& utf8Path,
                           FileSystem& fileSystem = platformFileSystem());
+
+// The same for a run program that arrives on a stream (standard input), which messages
+// call `name`; at most one byte more than the template's length is read.
+ReadResult readRunProgram(std::istream& in, const std::string& name);
 
 }  // namespace xolrc::cli

@@ -2,31 +2,28 @@
 #include "stored_text_display.h"
 
 #include <cstdint>
-#include <cstdio>
 #include <optional>
 
 #include "stored_text.h"
-#include "utf8.h"
+#include "terminal_text.h"
 
 namespace xolrc::cli {
 
-std::string displayStoredText(std::string_view storedBytes) {
+std::string displayStoredText(std::string_view storedBytes, const TerminalCharset* charset) {
     const std::size_t end = storedBytes.find_last_not_of(' ');
     const std::string_view text =
         end == std::string_view::npos ? std::string_view{} : storedBytes.substr(0, end + 1);
-    std::string shown;
-    for (const char character : text) {
-        const auto byte = static_cast<std::uint8_t>(character);
-        const std::optional<char32_t> codePoint = storedCharacter(byte);
+    TerminalText shown(charset);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const std::optional<char32_t> codePoint =
+            storedCharacter(static_cast<std::uint8_t>(text[i]));
         if (codePoint) {
-            appendUtf8(shown, *codePoint);
+            shown.addCharacter(*codePoint, text.substr(i, 1));
         } else {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\x%02X", static_cast<unsigned>(byte));
-            shown += escaped;
+            shown.addNonCharacter(text.substr(i, 1));
         }
     }
-    return shown;
+    return shown.text();
 }
 
 }  // namespace xolrc::cli

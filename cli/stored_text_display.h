@@ -1,15 +1,18 @@
 // The texts a run program stores, as xolrc-cli shows them: one line each, the fill
-// spaces removed, by the stored-text rule of the core.
+// spaces removed, by the stored-text rule of the core and the terminal-text rule.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "terminal_charset.h"
+
 namespace xolrc::cli {
 
-// The stored bytes as UTF-8 for printing on one line: trailing fill spaces removed,
-// bytes that are no storable character (control bytes, bytes the code page leaves
-// undefined) written as \xHH.
-std::string displayStoredText(std::string_view storedBytes);
+// The stored bytes as UTF-8 for printing on one line: trailing fill spaces removed, and
+// printed by the rule of terminal_text.h, an escape showing the stored byte (\xHH).
+// charset: the terminal's, or none for UTF-8.
+std::string displayStoredText(std::string_view storedBytes,
+                              const TerminalCharset* charset = nullptr);
 
 }  // namespace xolrc::cli

@@ -1,53 +1,103 @@
-// Escaping what could steer a terminal: control characters and broken UTF-8.
+// The one escaping rule for everything the CLI prints.
 #include "terminal_text.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <optional>
 
+#include "combining_marks.h"
 #include "stored_text.h"
 #include "utf8.h"
 
 namespace xolrc::cli {
 namespace {
 
-// The length of the valid UTF-8 sequence at the start of text, or 0 when it is broken
-// or a control character (C1 controls, U+0080 to U+009F, are the sequences C2 80 to C2 9F).
-std::size_t sequenceLength(std::string_view text) {
-    const std::optional<Utf8Sequence> sequence = utf8SequenceAt(text, 0);
-    if (!sequence || isControlCharacter(sequence->codePoint)) {
-        return 0;
-    }
-    return sequence->length;
+// Characters that change the direction of what follows, or are invisible markers: a name
+// holding U+202E shows reversed.
+bool isBidirectionalControlOrBom(char32_t codePoint) {
+    return codePoint == 0x061C || codePoint == 0x200E || codePoint == 0x200F ||
+           (codePoint >= 0x202A && codePoint <= 0x202E) ||
+           (codePoint >= 0x2066 && codePoint <= 0x2069) || codePoint == 0xFEFF;
+}
+
+bool isContinuationByte(char byte) {
+    return (static_cast<std::uint8_t>(byte) & 0xC0u) == 0x80u;
 }
 
 }  // namespace
 
-std::string escapedForTerminal(std::string_view text) {
-    std::string shown;
-    shown.reserve(text.size());
-    while (!text.empty()) {
-        const std::size_t length = sequenceLength(text);
-        if (length == 0) {
-            // A C1 control is escaped byte by byte like broken UTF-8.
-            const std::size_t escapedBytes =
-                static_cast<std::uint8_t>(text[0]) == 0xC2 && text.size() >= 2 &&
-                        (static_cast<std::uint8_t>(text[1]) & 0xE0u) == 0x80u
-                    ? 2
-                    : 1;
-            for (std::size_t i = 0; i < escapedBytes; ++i) {
-                char escaped[5];
-                std::snprintf(escaped, sizeof escaped, "\\x%02X",
-                              static_cast<unsigned>(static_cast<std::uint8_t>(text[i])));
-                shown += escaped;
-            }
-            text.remove_prefix(escapedBytes);
-            continue;
-        }
-        shown.append(text.substr(0, length));
-        text.remove_prefix(length);
+bool isPrintedAsItIs(char32_t codePoint) {
+    return codePoint != U'\\' && !isControlCharacter(codePoint) &&
+           !isBidirectionalControlOrBom(codePoint);
+}
+
+void TerminalText::addEscaped(std::string_view bytes) {
+    for (const char byte : bytes) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02X",
+                      static_cast<unsigned>(static_cast<std::uint8_t>(byte)));
+        text_ += escaped;
     }
-    return shown;
+    markMaySitOnLast_ = false;
+}
+
+void TerminalText::addCharacter(char32_t codePoint, std::string_view bytes) {
+    if (codePoint == U'\\') {
+        text_ += "\\\\";
+        markMaySitOnLast_ = false;  // it would sit on the escape's second backslash
+        return;
+    }
+    const bool mark = isCombiningMark(codePoint);
+    if (!isPrintedAsItIs(codePoint) || (mark && !markMaySitOnLast_)) {
+        addEscaped(bytes);
+        return;
+    }
+    if (codePoint < 0x80 || charset_ == nullptr) {
+        appendUtf8(text_, codePoint);
+    } else if (const std::optional<std::string> encoded = charset_->encoded(codePoint)) {
+        text_ += *encoded;
+    } else {
+        addEscaped(bytes);  // the terminal has no character for it
+        return;
+    }
+    // A mark after a mark sits on the same character.
+    markMaySitOnLast_ = true;
+}
+
+void TerminalText::addNonCharacter(std::string_view bytes) {
+    addEscaped(bytes);
+}
+
+std::string escapedForTerminal(std::string_view text, const TerminalCharset* charset) {
+    TerminalText shown(charset);
+    for (std::size_t offset = 0; offset < text.size();) {
+        const std::optional<Utf8Sequence> sequence = utf8SequenceAt(text, offset);
+        if (sequence) {
+            shown.addCharacter(sequence->codePoint, text.substr(offset, sequence->length));
+            offset += sequence->length;
+        } else {
+            shown.addNonCharacter(text.substr(offset, 1));
+            ++offset;
+        }
+    }
+    return shown.text();
+}
+
+std::string shortenedForMessage(std::string_view text, std::size_t maxBytes) {
+    constexpr std::string_view kCut = "...";
+    if (text.size() <= maxBytes || maxBytes <= kCut.size() + 1) {
+        return std::string(text);
+    }
+    std::size_t headEnd = (maxBytes - kCut.size()) / 2;
+    std::size_t tailStart = text.size() - (maxBytes - kCut.size() - headEnd);
+    while (headEnd > 0 && isContinuationByte(text[headEnd])) {
+        --headEnd;
+    }
+    while (tailStart < text.size() && isContinuationByte(text[tailStart])) {
+        ++tailStart;
+    }
+    return std::string(text.substr(0, headEnd)) + std::string(kCut) +
+           std::string(text.substr(tailStart));
 }
 
 }  // namespace xolrc::cli

@@ -1,14 +1,57 @@
-// Text the CLI prints that comes from outside (file names, arguments): nothing in it may
-// reach the terminal as a control sequence.
+// Text the CLI prints: nothing in it may reach the terminal as a control sequence, turn
+// the line around, hide or mark itself, and what is printed reads back as one text only.
+//
+// The rule, for every printed text: a character is printed as it is, except
+//   - a backslash, printed as \\ (so that an escape in the output is always one);
+//   - a control character (C0, DEL, C1), a bidirectional control (U+061C, U+200E, U+200F,
+//     U+202A to U+202E, U+2066 to U+2069), U+FEFF, and a combining mark with nothing to
+//     combine with (first in the text, or after an escape), printed as \xHH for each of
+//     the bytes that stand for it;
+//   - a byte that is no character (broken UTF-8, a byte the code page leaves undefined),
+//     printed as \xHH;
+//   - a character the terminal's character set has none for, printed as \xHH for each of
+//     its bytes (a UTF-8 terminal has every character).
+// What is printed is in the terminal's character set (terminal_charset.h), UTF-8 unless
+// one is given.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "terminal_charset.h"
+
 namespace xolrc::cli {
 
-// The UTF-8 text with every control character (C0, DEL, C1) and every byte that is not
-// part of valid UTF-8 written as \xHH, one escape per byte.
-std::string escapedForTerminal(std::string_view text);
+// Builds one printed text by the rule, character by character; the bytes given with each
+// character are the ones an escape shows (UTF-8 for names, the stored byte for stored
+// texts).
+class TerminalText {
+public:
+    // charset: the terminal's, or none for UTF-8.
+    explicit TerminalText(const TerminalCharset* charset = nullptr) : charset_(charset) {}
+    void addCharacter(char32_t codePoint, std::string_view bytes);
+    void addNonCharacter(std::string_view bytes);
+    const std::string& text() const { return text_; }
+
+private:
+    void addEscaped(std::string_view bytes);
+
+    const TerminalCharset* charset_;
+    std::string text_;
+    // Whether the last thing printed was a character a combining mark may sit on.
+    bool markMaySitOnLast_ = false;
+};
+
+// Whether the rule prints the character as it is wherever it stands (a combining mark
+// needs a character before it as well).
+bool isPrintedAsItIs(char32_t codePoint);
+
+// The UTF-8 text by the rule, one escape per byte for what is escaped.
+std::string escapedForTerminal(std::string_view text, const TerminalCharset* charset = nullptr);
+
+// The text, when longer than maxBytes, as its start, "...", and its end, cut between
+// UTF-8 characters; for messages that echo an argument of any length.
+std::string shortenedForMessage(std::string_view text, std::size_t maxBytes);
 
 }  // namespace xolrc::cli

@@ -8,8 +8,11 @@
 //     which follow; they are created (in the option spelling bits 1-2 of the mode pick)
 //     and then shown.
 // Invariants: the exit code is one the help lists and never the internal error; nothing
-// printed holds a terminal control; a create that succeeds leaves a run program; a
-// refused create writes nothing; create then show gives the texts back; no file stays open.
+// printed holds a terminal control, a raw direction mark or BOM, a lone combining mark or a
+// bare backslash, except a whole run program that create prints (-o -) and JSON Lines,
+// which are printable ASCII; a create that succeeds leaves a run program; a refused create
+// writes nothing; create then show gives the texts back, escapes read back; no file stays
+// open.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -25,6 +28,7 @@
 #include "in_memory_file_system.h"
 #include "run_program_reader.h"
 #include "run_template.h"
+#include "stored_text.h"
 
 namespace {
 
@@ -45,13 +49,34 @@ CliRun runCli(std::vector<std::string> arguments, xolrc::FileSystem& fileSystem)
     return {exitCode, out.str(), err.str()};
 }
 
-void checkPrinted(const CliRun& run) {
+// Standard output holds printed text, JSON Lines in ASCII (show --json), or one whole run
+// program (create -o -).
+void checkPrinted(const CliRun& run, const std::vector<std::string>& arguments = {}) {
     using namespace xolrc::cli;
     static const std::set<int> listed = {kExitSuccess, kExitPlaceholderNotFound, kExitFileError,
                                          kExitUsage, kExitOutputError};
     check(listed.count(run.exitCode) == 1, "the exit code is a listed one, not an internal error");
-    check(!xolrc::fuzz::holdsTerminalControls(run.out), "stdout holds no terminal control");
     check(!xolrc::fuzz::holdsTerminalControls(run.err), "stderr holds no terminal control");
+    check(!xolrc::fuzz::holdsMisleadingCharacters(run.err),
+          "stderr holds no raw direction mark, BOM, lone combining mark or bare backslash");
+    const bool named = !arguments.empty();
+    if (named && arguments.front() == "create" && run.out.size() == xolrc::runTemplate().size()) {
+        std::istringstream written(run.out);
+        if (xolrc::cli::readRunProgram(written, "-").status == xolrc::cli::ReadStatus::ok) {
+            return;
+        }
+    }
+    // "--json" after "--" is a file's name.
+    const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
+    if (named && std::find(arguments.begin(), optionsEnd, "--json") != optionsEnd) {
+        for (const char c : run.out) {
+            check(c == '\n' || (c >= 0x20 && c < 0x7F), "JSON Lines are printable ASCII");
+        }
+        return;
+    }
+    check(!xolrc::fuzz::holdsTerminalControls(run.out), "stdout holds no terminal control");
+    check(!xolrc::fuzz::holdsMisleadingCharacters(run.out),
+          "stdout holds no raw direction mark, BOM, lone combining mark or bare backslash");
 }
 
 std::string withoutTrailingSpaces(std::string text) {
@@ -72,7 +97,7 @@ void fuzzArguments(xolrc::fuzz::InputReader& in, xolrc::test::InMemoryFileSystem
         }
     }
     const CliRun run = runCli(arguments, fileSystem);
-    checkPrinted(run);
+    checkPrinted(run, arguments);
     const bool creating = !arguments.empty() && arguments.front() == "create";
     for (const std::string& name : disk.names()) {
         const std::vector<std::uint8_t> bytes = *disk.contents(name);
@@ -128,9 +153,13 @@ void fuzzRoundTrip(std::uint8_t mode, xolrc::fuzz::InputReader& in,
     const CliRun show = runCli({"show", "out.RUN"}, disk);
     checkPrinted(show);
     check(show.exitCode == xolrc::cli::kExitSuccess, "a created run program can be shown");
-    check(show.out == "program: " + withoutTrailingSpaces(program) +
-                          "\ncmdline: " + withoutTrailingSpaces(cmdLine) + "\n",
-          "create then show gives the texts back");
+    // A letter and its combining accents are stored as the one letter they make.
+    const auto composed = [](const std::string& text) {
+        return withoutTrailingSpaces(xolrc::readForStorage(text).composed);
+    };
+    check(xolrc::fuzz::unescaped(show.out) ==
+              "program: " + composed(program) + "\ncmdline: " + composed(cmdLine) + "\n",
+          "create then show gives the texts back, composed");
 }
 
 }  // namespace

@@ -4,9 +4,10 @@
 // Input: the whole input is taken once as UTF-8 text and once as stored bytes.
 // Invariants: text that is stored gives one byte per character of its composed form (a base
 // letter and its combining marks composed), none of them a control, and reads back as that
-// composed form; every stored byte that stands for a character is stored again
-// as itself; what is shown holds no terminal control, and text without controls is shown
-// as it is.
+// composed form; every stored byte that stands for a character is stored again as itself;
+// what is shown holds no terminal control, direction mark, BOM, lone combining mark or bare
+// backslash, a shown name reads back as itself, and a storable name without backslashes is
+// shown as it is.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -68,12 +69,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const std::string shownName = xolrc::cli::escapedForTerminal(input);
     check(!xolrc::fuzz::holdsTerminalControls(shownName), "a shown name holds no control");
-    if (storable) {
-        check(shownName == input, "a name without controls is shown as it is");
+    check(!xolrc::fuzz::holdsMisleadingCharacters(shownName),
+          "a shown name holds no raw direction mark, BOM, lone combining mark or bare backslash");
+    check(xolrc::fuzz::unescaped(shownName) == input, "a shown name reads back as itself");
+    if (storable && input.find('\\') == std::string::npos) {
+        check(shownName == input, "a storable name without backslashes is shown as it is");
     }
     const std::string shownText = xolrc::cli::displayStoredText(input);
     check(
         !xolrc::fuzz::holdsTerminalControls(shownText) && shownText.find('\n') == std::string::npos,
         "a stored text is shown on one line without controls");
+    check(!xolrc::fuzz::holdsMisleadingCharacters(shownText),
+          "a stored text holds no raw direction mark, BOM, lone combining mark or bare backslash");
     return 0;
 }

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+
+#include "combining_marks.h"
+#include "utf8.h"
 
 namespace xolrc::fuzz {
 
@@ -55,6 +59,55 @@ bool holdsTerminalControls(std::string_view text) {
         }
     }
     return false;
+}
+
+bool holdsMisleadingCharacters(std::string_view text) {
+    bool markMaySitHere = false;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\\') {
+            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != 'x')) {
+                return true;
+            }
+            i += text[i + 1] == '\\' ? 2 : std::min<std::size_t>(4, text.size() - i);
+            markMaySitHere = false;
+            continue;
+        }
+        const std::optional<Utf8Sequence> sequence = utf8SequenceAt(text, i);
+        if (!sequence) {
+            ++i;  // broken UTF-8 is for holdsTerminalControls' neighbours to judge
+            markMaySitHere = false;
+            continue;
+        }
+        const char32_t c = sequence->codePoint;
+        if (c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) ||
+            (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF) {
+            return true;
+        }
+        if (cli::isCombiningMark(c) && !markMaySitHere) {
+            return true;
+        }
+        markMaySitHere = c != '\n';
+        i += sequence->length;
+    }
+    return false;
+}
+
+std::string unescaped(std::string_view printed) {
+    std::string text;
+    for (std::size_t i = 0; i < printed.size();) {
+        if (printed[i] == '\\' && i + 1 < printed.size() && printed[i + 1] == '\\') {
+            text += '\\';
+            i += 2;
+        } else if (printed[i] == '\\' && i + 3 < printed.size() && printed[i + 1] == 'x') {
+            text +=
+                static_cast<char>(std::stoi(std::string(printed.substr(i + 2, 2)), nullptr, 16));
+            i += 4;
+        } else {
+            text += printed[i];
+            ++i;
+        }
+    }
+    return text;
 }
 
 }  // namespace xolrc::fuzz

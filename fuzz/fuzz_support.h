@@ -54,4 +54,13 @@ struct FaultyDisk {
 // than the line feed, DEL, or a C1 control in UTF-8.
 bool holdsTerminalControls(std::string_view text);
 
+// Whether printed text holds what could mislead a reader, escaped as it should be: a raw
+// bidirectional control (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) or U+FEFF,
+// a combining mark at the start of a line or right after an escape, or a backslash that
+// starts no escape (\\ or \x).
+bool holdsMisleadingCharacters(std::string_view text);
+
+// The printed text with its escapes read back: \\ a backslash, \xHH the byte HH.
+std::string unescaped(std::string_view printed);
+
 }  // namespace xolrc::fuzz

@@ -46,6 +46,10 @@ public:
     // Releases the handle and the lock; false when the system reported an error.
     // Calling it again does nothing and returns true.
     virtual bool close() = 0;
+    // The system's reason for the last read, write or close that failed or took fewer
+    // bytes ("No space left on device"), for messages that add it to their own text; empty
+    // when the system gave none.
+    virtual std::string lastProblem() const { return {}; }
     // Which file this is, as found when it was opened; it stays known after close().
     virtual FileIdentity identity() const = 0;
 

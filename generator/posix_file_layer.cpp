@@ -116,6 +116,7 @@ public:
                            static_cast<off_t>(position_));
         });
         if (count < 0) {
+            lastProblem_ = systemReason(errno);
             return std::nullopt;
         }
         position_ += static_cast<std::uint64_t>(count);
@@ -142,8 +143,11 @@ public:
                 return ::pwrite(descriptor_, bytes.data() + written, bytes.size() - written,
                                 static_cast<off_t>(position_));
             });
-            if (count < 0 && errno == EFBIG) {
-                signalBlocked.takeBackPendingSignal();
+            if (count < 0) {
+                lastProblem_ = systemReason(errno);
+                if (errno == EFBIG) {
+                    signalBlocked.takeBackPendingSignal();
+                }
             }
             if (count <= 0) {
                 break;  // full disk, file size limit or I/O error
@@ -164,15 +168,21 @@ public:
         // Closing releases both locks. EINTR still closes the descriptor on Linux, so
         // the call is never repeated.
         const int result = ::close(descriptor_);
+        if (result != 0) {
+            lastProblem_ = systemReason(errno);
+        }
         descriptor_ = -1;
         return result == 0;
     }
+
+    std::string lastProblem() const override { return lastProblem_; }
 
 private:
     int descriptor_;
     bool writable_;
     std::uint64_t length_ = 0;
     std::uint64_t position_ = 0;
+    std::string lastProblem_;
     FileIdentity identity_;
 };
 

@@ -32,7 +32,7 @@ void requireWrittenTemplate(File& file, std::span<const std::uint8_t> runTemplat
                             const std::string& fileName) {
     const std::optional<std::uint64_t> length = file.length();
     if (!length || !file.seek(0)) {
-        throw FileError(kStreamReadError);
+        throw FileError(kStreamReadError, file.lastProblem());
     }
     const FileError changed(cannotOpenFileMessage(fileName), kChangedSinceWritten);
     if (*length != runTemplate.size()) {
@@ -45,7 +45,7 @@ void requireWrittenTemplate(File& file, std::span<const std::uint8_t> runTemplat
         const std::optional<std::size_t> count =
             readFully(file, std::span(block).first(expected.size()));
         if (!count) {
-            throw FileError(kStreamReadError);
+            throw FileError(kStreamReadError, file.lastProblem());
         }
         // Ending early means the file was cut after its length was measured.
         if (*count != expected.size() ||
@@ -58,7 +58,7 @@ void requireWrittenTemplate(File& file, std::span<const std::uint8_t> runTemplat
 
 void writeAt(File& file, std::size_t position, const std::string& value) {
     if (!file.seek(position) || file.write(asBytes(value)) != value.size()) {
-        throw FileError(kStreamWriteError);
+        throw FileError(kStreamWriteError, file.lastProblem());
     }
 }
 
@@ -110,7 +110,7 @@ Outcome createRunProgram(const std::string& fileName, std::string_view programTe
     writeAt(*file, *cmdLine.mark - 1, fixedWidthValue(cmdLineText, kCmdLineWidth));
     writeAt(*file, *program.mark - 1, fixedWidthValue(programText, kProgramWidth));
     if (!file->close()) {
-        throw FileError(kStreamWriteError);
+        throw FileError(kStreamWriteError, file->lastProblem());
     }
     return Outcome::done;
 }

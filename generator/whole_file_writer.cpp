@@ -15,7 +15,7 @@ FileIdentity writeWholeFile(const std::string& path, std::span<const std::uint8_
     // A failed close can mean the bytes never reached the disk.
     const bool closed = opened.file->close();
     if (!written || !closed) {
-        throw FileError(kStreamWriteError);
+        throw FileError(kStreamWriteError, opened.file->lastProblem());
     }
     return opened.file->identity();
 }

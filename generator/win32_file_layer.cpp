@@ -35,6 +35,8 @@ std::wstring widePath(const std::string& path) {
     return std::move(*wide);
 }
 
+std::string systemReason(DWORD error);
+
 class Win32File final : public File {
 public:
     Win32File(HANDLE handle, FileIdentity identity) : handle_(handle), identity_(identity) {}
@@ -46,6 +48,7 @@ public:
         const auto wanted = static_cast<DWORD>(std::min(buffer.size(), kMaxChunk));
         DWORD count = 0;
         if (!::ReadFile(handle_, buffer.data(), wanted, &count, nullptr)) {
+            lastProblem_ = systemReason(::GetLastError());
             return std::nullopt;
         }
         return count;
@@ -73,9 +76,12 @@ public:
         while (written < bytes.size()) {
             const auto wanted = static_cast<DWORD>(std::min(bytes.size() - written, kMaxChunk));
             DWORD count = 0;
-            if (!::WriteFile(handle_, bytes.data() + written, wanted, &count, nullptr) ||
-                count == 0) {
+            if (!::WriteFile(handle_, bytes.data() + written, wanted, &count, nullptr)) {
+                lastProblem_ = systemReason(::GetLastError());
                 break;  // full disk, quota or I/O error
+            }
+            if (count == 0) {
+                break;
             }
             written += count;
         }
@@ -87,12 +93,18 @@ public:
             return true;
         }
         const BOOL closed = ::CloseHandle(handle_);
+        if (closed == 0) {
+            lastProblem_ = systemReason(::GetLastError());
+        }
         handle_ = INVALID_HANDLE_VALUE;
         return closed != 0;
     }
 
+    std::string lastProblem() const override { return lastProblem_; }
+
 private:
     HANDLE handle_;
+    std::string lastProblem_;
     FileIdentity identity_;
 };
 

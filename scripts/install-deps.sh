@@ -6,18 +6,19 @@ set -euo pipefail
 
 linux_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils openbox fonts-liberation fonts-dejavu-core fontconfig xdotool
   imagemagick appstream desktop-file-utils libxcb1-dev
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
-  at-spi2-core python3-pyatspi dbus-daemon bash-completion
+  at-spi2-core python3-pyatspi dbus-daemon bash-completion locales
 )
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
 # the icons' renderer, debhelper and debian/control's Build-Depends but those of the tests
 # (the nocheck profile), the ZIP's normaliser and the Windows installer's compiler.
 release_packages=(
-  cmake ninja-build g++ libcli11-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev dpkg-dev debhelper file
+  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
+  dpkg-dev debhelper file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
   librsvg2-bin nsis git strip-nondeterminism lintian locales
 )
@@ -27,7 +28,7 @@ release_locales=(ru_RU.UTF-8)
 # (the roots fetch their own tools from the Debian archive).
 roots_packages=(mmdebstrap piuparts)
 windows_packages=(
-  cmake ninja-build g++ libcli11-dev googletest
+  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
   binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth imagemagick locales nsis
 )

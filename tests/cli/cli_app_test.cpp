@@ -19,6 +19,7 @@
 #include "run_program_reader.h"
 #include "run_template.h"
 #include "run_template_layout.h"
+#include "shown_name.h"
 #include "temp_dir.h"
 
 namespace xolrc::cli::test {
@@ -179,7 +180,8 @@ TEST(Create, FileThatCannotBeCreatedIsAFileError) {
         const CliRun run = runTool({"create", "-o", utf8Path(output)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        expectFileErrorWithReason(run.err, "xolrc-cli: Cannot create file " + utf8Path(output));
+        expectFileErrorWithReason(run.err,
+                                  "xolrc-cli: Cannot create file " + shownName(utf8Path(output)));
     }
 }
 
@@ -234,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShowAfterCreate,
     ::testing::Values(RoundTripCase{"Empty", "", "", "program: \ncmdline: \n"},
                       RoundTripCase{"Ascii", "notepad.exe", "C:\\a b.txt",
-                                    "program: notepad.exe\ncmdline: C:\\a b.txt\n"},
+                                    "program: notepad.exe\ncmdline: C:\\\\a b.txt\n"},
                       RoundTripCase{"NonAscii", "é", "€ 5", "program: é\ncmdline: € 5\n"},
                       RoundTripCase{"LeadingSpacesKept", "  x", " -y",
                                     "program:   x\ncmdline:  -y\n"},
@@ -274,8 +276,8 @@ TEST_P(ShowRefuses, AFileThatIsNoRunProgram) {
 
     EXPECT_EQ(run.exitCode, kExitNotARunProgram);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err,
-              "xolrc-cli: " + utf8Path(file) + " is not a run program (" + c.errorMentions + ")\n");
+    EXPECT_EQ(run.err, "xolrc-cli: " + shownName(utf8Path(file)) + " is not a run program (" +
+                           c.errorMentions + ")\n");
 }
 
 Bytes::value_type flipped(Bytes::value_type byte) {
@@ -309,7 +311,8 @@ TEST(Show, FileThatCannotBeReadIsAFileError) {
         const CliRun run = runTool({"show", utf8Path(file)});
         EXPECT_EQ(run.exitCode, kExitFileError);
         EXPECT_EQ(run.out, "");
-        expectFileErrorWithReason(run.err, "xolrc-cli: Cannot open file " + utf8Path(file));
+        expectFileErrorWithReason(run.err,
+                                  "xolrc-cli: Cannot open file " + shownName(utf8Path(file)));
     }
 }
 
@@ -389,8 +392,8 @@ TEST(Show, PlaceholderThatStillHoldsItsLettersIsNoted) {
         std::string expectedErr;
         for (const std::string& placeholder : c.notedPlaceholders) {
             const bool program = placeholder == "program";
-            expectedErr += notePrefix + placeholder + " placeholder of " + utf8Path(file) +
-                           " still holds its " +
+            expectedErr += notePrefix + placeholder + " placeholder of " +
+                           shownName(utf8Path(file)) + " still holds its " +
                            (program ? "40 letters \"P\"" : "80 letters \"C\"") +
                            "; the run that wrote the file may have been stopped before it "
                            "filled it in\n";
@@ -404,7 +407,7 @@ TEST(CommandLine, ControlCharactersInNamesAndArgumentsAreEscaped) {
     const TempDir folder;
     const std::string name = utf8Path(folder.path() / "missing") + "/\x1B]0;owned\x07\xC2\x9B.RUN";
     const std::string shown =
-        utf8Path(folder.path() / "missing") + "/\\x1B]0;owned\\x07\\xC2\\x9B.RUN";
+        shownName(utf8Path(folder.path() / "missing")) + "/\\x1B]0;owned\\x07\\xC2\\x9B.RUN";
     const CliRun create = runTool({"create", "-o", name});
     EXPECT_EQ(create.exitCode, kExitFileError);
     EXPECT_EQ(create.err.rfind("xolrc-cli: Cannot create file " + shown + ": ", 0), 0u)
@@ -417,6 +420,52 @@ TEST(CommandLine, ControlCharactersInNamesAndArgumentsAreEscaped) {
         EXPECT_EQ(run.err.find('\x1B'), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find('\x07'), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("\xC2\x9B"), std::string::npos) << run.err;
+    }
+}
+
+// A name holding a direction mark, a byte order mark or a lone combining mark is shown
+// escaped, so that the terminal shows it in its order and with every character visible.
+TEST(CommandLine, DirectionMarksAndLoneCombiningMarksInNamesAreEscaped) {
+    const TempDir folder;
+    const std::string start = utf8Path(folder.path() / "missing") + "/";
+    const std::string name = start + "\xE2\x80\xAEnur.exe\xEF\xBB\xBF\xCC\x81\\x0A";
+    const CliRun show = runTool({"show", name});
+    EXPECT_EQ(show.exitCode, 2);
+    EXPECT_EQ(show.err.rfind("xolrc-cli: Cannot open file " + shownName(start) +
+                                 "\\xE2\\x80\\xAEnur.exe\\xEF\\xBB\\xBF\\xCC\\x81\\\\x0A: ",
+                             0),
+              0u)
+        << show.err;
+}
+
+// An argument of any length is echoed in a message at most 200 bytes long, its start and
+// end kept; the message stays one line.
+TEST(CommandLine, MessagesShortenLongArguments) {
+    const TempDir folder;
+    const std::string longName =
+        utf8Path(folder.path() / "missing") + "/" + std::string(5000, 'n') + ".RUN";
+    const std::string longOption = "--" + std::string(5000, 'o');
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string kept;  // the end of the argument, which the message keeps
+    } cases[] = {
+        {"FileName", {"create", "-o", longName}, 2, std::string(50, 'n') + ".RUN: "},
+        {"FileNameAfterEquals",
+         {"create", "--output=" + longName},
+         2,
+         std::string(50, 'n') + ".RUN: "},
+        {"UnknownOption", {"create", "-o", "x", longOption}, 64, std::string(50, 'o')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+        EXPECT_LT(firstLine.size(), 400u) << firstLine;
+        EXPECT_NE(firstLine.find("..."), std::string::npos) << firstLine;
+        EXPECT_NE(firstLine.find(c.kept), std::string::npos) << firstLine;
     }
 }
 
@@ -532,7 +581,7 @@ TEST(CommandLine, LostOutputIsAnError) {
 
 TEST(CommandLine, MissingOrUnknownCommandIsAUsageError) {
     for (const std::vector<std::string>& arguments :
-         {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"show", "a", "b"}}) {
+         {std::vector<std::string>{}, {"frobnicate"}, {"show"}, {"create"}}) {
         SCOPED_TRACE(arguments.empty() ? "(none)" : arguments.front());
         const CliRun run = runTool(arguments);
         EXPECT_EQ(run.exitCode, kExitUsage);
@@ -554,7 +603,6 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
         {"CommandAfterDoubleDash", {"--", "create", "-o", output}},
         {"OptionsAfterDoubleDash", {"create", "--", "-o", output}},
         {"OptionAfterOperands", {"create", "-o", output, "--", "-p", "x"}},
-        {"SecondCommandAfterDoubleDash", {"show", "--", "create", "-o", output}},
     };
     for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
@@ -563,6 +611,13 @@ TEST(CommandLine, DoubleDashEndsTheOptions) {
         EXPECT_EQ(run.out, "");
         EXPECT_FALSE(std::filesystem::exists(folder.path() / "out.RUN"));
     }
+
+    // After show's "--", "create" and "-o" are the names of files to show.
+    const CliRun commandAsFile = runTool({"show", "--", "create", "-o", output});
+    EXPECT_EQ(commandAsFile.exitCode, 2);
+    EXPECT_NE(commandAsFile.err.find("Cannot open file create: "), std::string::npos);
+    EXPECT_NE(commandAsFile.err.find("Cannot open file -o: "), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(output));
 
     ASSERT_EQ(runTool({"create", "-p", "notepad.exe", "-o", output}).exitCode, 0);
     const CliRun shown = runTool({"show", "--", output});

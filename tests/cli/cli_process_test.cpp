@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -121,13 +123,33 @@ TEST(Process, FullStandardOutputIsAnError) {
 }
 
 // Under a file size limit (sh's ulimit -f counts 512-byte blocks) the process is not ended
-// by SIGXFSZ: it says "Stream write error" and exits 2.
-TEST(Process, FileSizeLimitIsAStreamWriteError) {
+// by SIGXFSZ: it says "Stream write error" with the system's reason, and exits 2.
+TEST(Process, FileSizeLimitIsAStreamWriteErrorWithItsReason) {
     const TempDir folder;
     const std::string file = utf8Path(folder.path() / "limited.RUN");
     const ProcessRun run = runToolAfter("ulimit -f 2", {"create", "-p", "x", "-o", file}, folder);
-    EXPECT_EQ(run.exitCode, kExitFileError);
-    EXPECT_EQ(run.err, "xolrc-cli: Stream write error\n");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "xolrc-cli: Stream write error: File too large\n");
+    EXPECT_EQ(run.out, "");
+}
+
+// A real full disk: a 16 KiB tmpfs, filled up first, mounted in a mount namespace of the
+// test's own (so nothing outlives the run; needs root, as CI has).
+TEST(Process, FullDiskIsAStreamWriteErrorWithItsReason) {
+    const TempDir folder;
+    const std::string disk = utf8Path(folder.path() / "disk");
+    std::filesystem::create_directory(disk);
+    const std::string file = disk + "/full.RUN";
+    const ProcessRun run =
+        runProgram("unshare",
+                   {"-m", "sh", "-c",
+                    "mount -t tmpfs -o size=16k tmpfs \"$1\" || exit 99; "
+                    "head -c 1048576 /dev/zero >\"$1/fill\" 2>/dev/null; shift; exec \"$@\"",
+                    "sh", disk, XOLRC_CLI_EXECUTABLE, "create", "-p", "x", "-o", file},
+                   folder.path());
+    ASSERT_NE(run.exitCode, 99) << "no tmpfs could be mounted: " << run.err;
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "xolrc-cli: Stream write error: No space left on device\n");
     EXPECT_EQ(run.out, "");
 }
 
@@ -164,6 +186,119 @@ TEST(Process, FileHeldByAnotherProcessIsLeftAlone) {
         EXPECT_EQ(show.exitCode, kExitFileError);
         EXPECT_EQ(show.err, "xolrc-cli: Cannot open file " + file + ": held by another program\n");
     }
+}
+
+// Standard input and output as pipes: a run program piped into show, and create -o -
+// into a file by the shell, byte for byte what create writes to a file.
+TEST(Process, ShowReadsAPipeAndCreateWritesToOne) {
+    const TempDir folder;
+    const std::string file = utf8Path(folder.path() / "file.RUN");
+    const std::string piped = utf8Path(folder.path() / "piped.RUN");
+    ASSERT_EQ(runTool({"create", "-p", "notepad.exe", "-c", "é", "-o", file}, folder).exitCode, 0);
+
+    const ProcessRun toPipe = runProgram(
+        "sh",
+        {"-c", "\"$0\" create -p notepad.exe -c é -o - | cat >\"$1\"", XOLRC_CLI_EXECUTABLE, piped},
+        folder.path());
+    EXPECT_EQ(toPipe.exitCode, 0) << toPipe.err;
+    EXPECT_EQ(readFileBytes(piped), readFileBytes(file));
+
+    const ProcessRun show =
+        runProgram("sh", {"-c", "cat \"$1\" | \"$0\" show - \"$1\"", XOLRC_CLI_EXECUTABLE, file},
+                   folder.path());
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out, "file: -\nprogram: notepad.exe\ncmdline: é\nfile: " + file +
+                            "\nprogram: notepad.exe\ncmdline: é\n");
+}
+
+// create -o - on a real terminal (a pseudo-terminal that script(1) gives it) is refused.
+TEST(Process, CreateToATerminalIsRefused) {
+    const TempDir folder;
+    const ProcessRun run = runProgram(
+        "script", {"-qec", std::string(XOLRC_CLI_EXECUTABLE) + " create -p x -o -", "/dev/null"},
+        folder.path());
+    EXPECT_EQ(run.exitCode, 64) << run.out << run.err;
+    EXPECT_NE(run.out.find("standard output is a terminal"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("VEQ"), std::string::npos) << "no run program on the terminal";
+}
+
+// In a Latin-1 locale "café" typed there is stored as 63 61 66 E9, show prints it back in
+// Latin-1, a name in Latin-1 is the file's name on disk, and a character Latin-1 lacks is
+// printed escaped. A manifest file stays UTF-8; lines on standard input are the locale's.
+TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
+    const TempDir folder;
+    // The locale is made here (localedef, of Debian's package locales) rather than looked
+    // for among the machine's.
+    const TempDir locales;
+    const std::string localePath = utf8Path(locales.path());
+    const ProcessRun made = runProgram(
+        "localedef", {"-i", "fr_FR", "-f", "ISO-8859-1", localePath + "/fr_FR.ISO-8859-1"},
+        folder.path());
+    ASSERT_EQ(made.exitCode, 0) << "localedef could not make fr_FR.ISO-8859-1: " << made.err;
+    // glibc's newlocale keeps the search path LOCPATH gives it for the process's life, which
+    // the sanitize build's leak check would report as the tool's.
+    const std::string suppressions = localePath + "/lsan.supp";
+    writeFileBytes(suppressions, Bytes{'l', 'e', 'a', 'k', ':', '_', '_', 'a', 'r', 'g',
+                                       'z', '_', 'a', 'd', 'd', '_', 's', 'e', 'p', '\n'});
+    const std::string leakOptions =
+        "LSAN_OPTIONS=print_suppressions=0:suppressions=" + suppressions;
+    const auto inLatin1 = [&](std::vector<std::string> arguments) {
+        arguments.insert(arguments.begin(), {leakOptions, "LOCPATH=" + localePath,
+                                             "LC_ALL=fr_FR.ISO-8859-1", XOLRC_CLI_EXECUTABLE});
+        return runProgram("env", arguments, folder.path());
+    };
+    const std::string latin1Name = utf8Path(folder.path()) + "/caf\xE9.RUN";
+    const ProcessRun create =
+        inLatin1({"create", "-p", "caf\xE9", "-c", "\xA4 5", "-o", latin1Name});
+    ASSERT_EQ(create.exitCode, 0) << create.err;
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "caf\xC3\xA9.RUN"))
+        << "the name is not taken as UTF-8";
+    const Bytes stored = filledRunProgram(runTemplate(), "caf\xE9", "\xA4 5");
+    const std::string raw(latin1Name);
+    std::ifstream file(raw, std::ios::binary);
+    const Bytes onDisk((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(onDisk, stored);
+
+    const ProcessRun show = inLatin1({"show", latin1Name});
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out, "program: caf\xE9\ncmdline: \xA4 5\n");
+
+    // The euro sign (stored as 80 in code page 1252) is no Latin-1 character: escaped.
+    const std::string euro = utf8Path(folder.path() / "euro.RUN");
+    writeFileBytes(euro, filledRunProgram(runTemplate(), "\x80", ""));
+    EXPECT_EQ(inLatin1({"show", euro}).out, "program: \\x80\ncmdline: \n");
+
+    // Messages name the file in Latin-1.
+    const ProcessRun missing = inLatin1({"show", utf8Path(folder.path()) + "/no\xEBl.RUN"});
+    EXPECT_EQ(missing.err, "xolrc-cli: Cannot open file " + utf8Path(folder.path()) +
+                               "/no\xEBl.RUN: No such file or directory\n");
+
+    // The manifest is UTF-8: "é" there is one character, its output name goes to the disk
+    // in Latin-1.
+    const std::string manifest = utf8Path(folder.path() / "manifest.tsv");
+    const std::string line = utf8Path(folder.path()) + "/\xC3\xA9.RUN\t\xC3\xA9\t\n";
+    writeFileBytes(manifest, Bytes(line.begin(), line.end()));
+    const ProcessRun batch = inLatin1({"create", "--batch", manifest});
+    EXPECT_EQ(batch.exitCode, 0) << batch.err;
+    std::ifstream batchFile(utf8Path(folder.path()) + "/\xE9.RUN", std::ios::binary);
+    const Bytes written((std::istreambuf_iterator<char>(batchFile)),
+                        std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, filledRunProgram(runTemplate(), "\xE9", ""));
+
+    // Lines piped in on standard input are the locale's, as typed.
+    const ProcessRun piped =
+        runProgram("sh",
+                   {"-c",
+                    "printf '%s/\\351\\351.RUN\\tcaf\\351\\t\\n' \"$1\" | env "
+                    "\"$3\" LOCPATH=\"$2\" LC_ALL=fr_FR.ISO-8859-1 \"$0\" create "
+                    "--batch -",
+                    XOLRC_CLI_EXECUTABLE, utf8Path(folder.path()), localePath, leakOptions},
+                   folder.path());
+    EXPECT_EQ(piped.exitCode, 0) << piped.err;
+    std::ifstream pipedFile(utf8Path(folder.path()) + "/\xE9\xE9.RUN", std::ios::binary);
+    const Bytes fromPipe((std::istreambuf_iterator<char>(pipedFile)),
+                         std::istreambuf_iterator<char>());
+    EXPECT_EQ(fromPipe, filledRunProgram(runTemplate(), "caf\xE9", ""));
 }
 
 }  // namespace

@@ -73,6 +73,8 @@ public:
         return inner_->write(bytes.first(bytes.size() / 2));
     }
 
+    // An injected fault has no reason of the system's; a real one below it keeps its own.
+    std::string lastProblem() const override { return inner_ ? inner_->lastProblem() : ""; }
     // Known from the open, as in the real layers, so no call of its own that could fail.
     FileIdentity identity() const override { return inner_->identity(); }
 

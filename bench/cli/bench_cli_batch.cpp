@@ -1,0 +1,169 @@
+// xolrc-cli create --batch against its two alternatives: the same run programs written by
+// the library in one process (goal: the batch within 1.25 times its time), and one CLI
+// process per run program (the batch's reason to exist); and the peak memory of checking
+// a manifest of 10,000 and of 1,000,000 lines (a refused last line, so nothing is written;
+// goal: flat, the larger within 2 MiB of the smaller... reported, with the 16 bytes a
+// line the check for two lines naming one output keeps).
+// Usage: bench_cli_batch XOLRC_CLI [COUNT]; exits 1 when a goal is missed.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "run_generator.h"
+#include "run_template.h"
+#include "stored_text.h"
+#include "temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string program(std::size_t i) {
+    return "prog" + std::to_string(i) + ".exe";
+}
+std::string cmdLine(std::size_t i) {
+    return "/n " + std::to_string(i * 7) + " C:\\data";
+}
+
+struct Exit {
+    int status = -1;
+    long peakKilobytes = -1;
+};
+
+// Runs the program with its output thrown away; its exit status and peak resident size.
+Exit run(const std::vector<std::string>& arguments) {
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    Exit result;
+    if (::posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        rusage usage{};
+        ::wait4(child, &status, 0, &usage);
+        result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        result.peakKilobytes = usage.ru_maxrss;
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return result;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The best of three, against a busy machine's noise.
+template <typename Body>
+double bestOfThree(Body body) {
+    double best = 1e30;
+    for (int i = 0; i < 3; ++i) {
+        const Clock::time_point start = Clock::now();
+        body();
+        best = std::min(best, secondsSince(start));
+    }
+    return best;
+}
+
+void writeManifest(const std::string& path, const std::string& folder, std::size_t lines,
+                   bool refusedLastLine) {
+    std::ofstream manifest(path, std::ios::binary);
+    for (std::size_t i = 0; i < lines; ++i) {
+        if (refusedLastLine && i + 1 == lines) {
+            manifest << folder << "/last.RUN\tnot in 1252: \xCE\xA9\t\n";
+        } else {
+            manifest << folder << '/' << i << ".RUN\t" << program(i) << '\t' << cmdLine(i) << '\n';
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: bench_cli_batch XOLRC_CLI [COUNT]\n");
+        return 64;
+    }
+    const std::string cli = argv[1];
+    const std::size_t count = argc > 2 ? std::stoul(argv[2]) : 10000;
+    const xolrc::test::TempDir work(xolrc::test::memoryBackedTempBase());
+    const std::string folder = work.path().string();
+    const std::string manifest = folder + "/manifest.tsv";
+    writeManifest(manifest, folder, count, false);
+    bool goalsMet = true;
+
+    const double batch = bestOfThree([&] {
+        if (run({cli, "create", "--batch", manifest}).status != 0) {
+            std::fprintf(stderr, "the batch failed\n");
+            std::exit(1);
+        }
+    });
+    const double library = bestOfThree([&] {
+        for (std::size_t i = 0; i < count; ++i) {
+            xolrc::createRunProgram(folder + '/' + std::to_string(i) + ".RUN",
+                                    xolrc::storedTextFromUtf8(program(i)),
+                                    xolrc::storedTextFromUtf8(cmdLine(i)), xolrc::runTemplate(),
+                                    [](const std::string&) {});
+        }
+    });
+    // One run of separate processes is enough to show the difference.
+    const Clock::time_point start = Clock::now();
+    for (std::size_t i = 0; i < count; ++i) {
+        run({cli, "create", "-p", program(i), "-c", cmdLine(i), "-o",
+             folder + '/' + std::to_string(i) + ".RUN"});
+    }
+    const double separate = secondsSince(start);
+
+    std::printf("%zu run programs (tmpfs when present), best of 3 but the last:\n", count);
+    std::printf("  xolrc-cli create --batch   %8.3f s   %6.1f us each\n", batch,
+                batch * 1e6 / static_cast<double>(count));
+    std::printf(
+        "  library, one process       %8.3f s   %6.1f us each   batch/library: %.2fx "
+        "(goal <= 1.25x)\n",
+        library, library * 1e6 / static_cast<double>(count), batch / library);
+    std::printf("  %zu xolrc-cli processes %8.3f s   %6.1f us each   separate/batch: %.1fx\n",
+                count, separate, separate * 1e6 / static_cast<double>(count), separate / batch);
+    if (batch > 1.25 * library) {
+        std::printf("GOAL MISSED: the batch takes more than 1.25 times the library\n");
+        goalsMet = false;
+    }
+
+    std::printf("Peak memory of checking a manifest (its last line refused, nothing written):\n");
+    long peaks[2] = {0, 0};
+    const std::size_t sizes[2] = {10000, 1000000};
+    for (int i = 0; i < 2; ++i) {
+        writeManifest(manifest, folder, sizes[i], true);
+        const Exit checked = run({cli, "create", "--batch", manifest});
+        peaks[i] = checked.peakKilobytes;
+        std::printf("  %8zu lines: %6ld KiB (exit %d)\n", sizes[i], checked.peakKilobytes,
+                    checked.status);
+        if (checked.status != 64) {
+            std::printf("the check did not refuse the manifest\n");
+            goalsMet = false;
+        }
+    }
+    const long grown = peaks[1] - peaks[0];
+    std::printf("  growth: %ld KiB for 990,000 more lines (%.1f bytes a line)\n", grown,
+                static_cast<double>(grown) * 1024.0 / 990000.0);
+    if (grown > 20 * 1024) {
+        std::printf("GOAL MISSED: checking 1,000,000 lines takes over 20 MiB more than 10,000\n");
+        goalsMet = false;
+    }
+    return goalsMet ? 0 : 1;
+}

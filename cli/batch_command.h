@@ -1,0 +1,39 @@
+// xolrc-cli create --batch: many run programs from a manifest, every line checked before
+// any file is written.
+//
+// A manifest line is OUTPUT<TAB>PROGRAM<TAB>CMDLINE in UTF-8; blank lines and lines that
+// start with "#" are skipped, and a carriage return before the line feed is dropped. The
+// manifest is read twice, as a stream (standard input is kept in a temporary file for the
+// second reading), so memory does not grow with its texts; the check for two lines naming
+// one output keeps a Bloom filter of fixed size.
+#pragma once
+
+#include <cstdint>
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+
+#include "file_layer.h"
+#include "messages.h"
+#include "terminal_charset.h"
+
+namespace xolrc::cli {
+
+// Lines longer than this are refused rather than read whole.
+inline constexpr std::size_t kLongestManifestLine = std::size_t{64} * 1024;
+
+struct BatchRequest {
+    std::string manifest;       // "-" is standard input
+    bool showProgress = false;  // a progress line on standard error (a terminal)
+    // The character set of lines typed or piped in on standard input, the terminal's;
+    // none: UTF-8. A manifest file is UTF-8 always.
+    const TerminalCharset* standardInputCharset = nullptr;
+};
+
+// Returns 64 when a line is refused (nothing written), else the worst of the lines' exit
+// codes (0, 1 or 2).
+int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTemplate,
+             FileSystem& fileSystem, std::istream* in, std::ostream& out, const Messages& messages);
+
+}  // namespace xolrc::cli
