@@ -48,24 +48,27 @@ expect "--help|--version|create|show" xolrc-cli ""
 expect "create" xolrc-cli cr
 expect "--help|--version" xolrc-cli -
 # Each command's options, and each option once only (by either spelling).
-expect "--cmdline|--help|--output|--program" xolrc-cli create -
+expect "--batch|--cmdline|--help|--output|--program" xolrc-cli create -
 expect "--output" xolrc-cli create --o
 expect "--cmdline|--help|--output" xolrc-cli create --program notepad.exe ""
 expect "--cmdline|--help" xolrc-cli create -p notepad.exe -o NOTES.RUN -
 expect "--help" xolrc-cli create --program=a --cmdline b --output c ""
+# A batch goes with none of the single file's options, and they not with it.
+expect "--help" xolrc-cli create --batch LIST.TSV -
+expect "NOTES.RUN" xolrc-cli create --batch NO
 # An option's value: a file name for --output, nothing for the texts.
 expect "NOTES.RUN" xolrc-cli create --output NO
 expect "my dir|my notes.RUN" xolrc-cli create -o my
 expect "" xolrc-cli create --program ""
 expect "" xolrc-cli create --cmdline ""
-# show's one file, spaces and all as one word; nothing after it.
+# show's files, spaces and all as one word, as many as are given; --json once.
 expect "NOTES.RUN" xolrc-cli show NO
 expect "my dir|my notes.RUN" xolrc-cli show my
-expect "--help" xolrc-cli show -
-expect "" xolrc-cli show NOTES.RUN ""
-expect "" xolrc-cli show NOTES.RUN -
-# A command given twice is no command: the second is show's file.
-expect "" xolrc-cli show create ""
+expect "--help|--json" xolrc-cli show -
+expect "my dir|my notes.RUN" xolrc-cli show NOTES.RUN my
+expect "--help" xolrc-cli show --json NOTES.RUN -
+# A command given twice is no command: the second is one of show's files.
+expect "NOTES.RUN" xolrc-cli show create NO
 
 # The same through readline: each line is typed with its <Tab>s and run, and the stand-in
 # xolrc-cli prints the words it got, one "<word>" a line.
@@ -83,7 +86,7 @@ typed=(
     $'xolrc-cli show "my n\t'
     $'xolrc-cli create --output=my\\ n\t'
     $'xolrc-cli cr\t'
-    $'xolrc-cli show NOTES.RUN \tx'
+    $'xolrc-cli show NOTES.RUN my\\ n\t'
     $'xolrc-cli create -p a --cmdline b -o c --h\t'
 )
 wanted=(
@@ -91,7 +94,7 @@ wanted=(
     '<show><my notes.RUN>'
     '<create><--output=my notes.RUN>'
     '<create>'
-    '<show><NOTES.RUN><x>'
+    '<show><NOTES.RUN><my notes.RUN>'
     '<create><-p><a><--cmdline><b><-o><c><--help>'
 )
 got=$( (printf '%s\n' "${typed[@]}"; echo exit) |
