@@ -89,7 +89,14 @@ version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|wi
 # installer's whole life cycle (Program Files (x86), the 32-bit registry view, the shortcut).
 wow64_tests='^(cli\.|installer\.|win32\.(WineSetting\.|Win32FileLayer\.|Holders/|NotFound/|driver\.|SaveDialog|Win32Form\.|cli_))'
 
-build=build/windows-i686
+# The preset to build and test with: windows-i686 (build/windows-i686), or the test command's
+# gate-windows-i686 (build/gate/windows-i686), named by XOLRC_WINDOWS_PRESET.
+preset=${XOLRC_WINDOWS_PRESET:-windows-i686}
+case $preset in
+  windows-i686) build=build/windows-i686 ;;
+  gate-windows-i686) build=build/gate/windows-i686 ;;
+  *) echo "test-windows: no preset $preset (windows-i686 or gate-windows-i686)" >&2; exit 64 ;;
+esac
 step() { printf '\n==== %s ====\n' "$*"; }
 
 # --- What the build and the tests need ------------------------------------------------------
@@ -114,9 +121,9 @@ linux_cli=$(realpath "$linux_cli")
 # --- Cross build ------------------------------------------------------------------------------
 step "Building the windows-i686 preset"
 werror=OFF
-if [ "${CI:-}" = true ]; then werror=ON; fi
-cmake --preset windows-i686 -DXOLRC_WERROR="$werror" -DXOLRC_LINUX_CLI="$linux_cli"
-cmake --build --preset windows-i686 -j "$jobs"
+if [ "${CI:-}" = true ] || [ "$preset" = gate-windows-i686 ]; then werror=ON; fi
+cmake --preset "$preset" -DXOLRC_WERROR="$werror" -DXOLRC_LINUX_CLI="$linux_cli"
+cmake --build --preset "$preset" -j "$jobs"
 wine_run="$repo/$build/wine-run"
 
 # --- Wine and a virtual X server, stopped on every way out -------------------------------------
@@ -168,7 +175,7 @@ run_tests() {
   # The installer's tests make prefixes of their own, of WINEARCH's kind.
   # A filter of the caller's comes last, and ctest takes the last -R.
   WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
-    ctest --preset windows-i686 -j "$jobs" "$@" ${filter:+-R "$filter"}
+    ctest --preset "$preset" -j "$jobs" "$@" ${filter:+-R "$filter"}
   timings+=("$arch $version: $(($(date +%s) - from))s")
 }
 
