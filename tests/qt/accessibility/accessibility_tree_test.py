@@ -12,10 +12,11 @@ import unittest
 
 import pyatspi
 
+from atspi_tree import APPLICATION_NAME, application_of, descendants
+
 XOLRC = sys.argv[1] if len(sys.argv) > 1 else ""
 SHOW_PLAIN_MESSAGE = sys.argv[2] if len(sys.argv) > 2 else ""
 TIME_LIMIT = 20.0
-APPLICATION_NAME = "XOL Run Create"
 
 
 def wait_for(condition, what):
@@ -30,23 +31,6 @@ def wait_for(condition, what):
             return value
         time.sleep(0.05)
     raise AssertionError("timed out waiting for " + what)
-
-
-def descendants(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from descendants(child)
-
-
-def application_of(process):
-    """The AT-SPI application of the process, once its window is in the tree."""
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is None or application.get_process_id() != process.pid:
-            continue
-        if application.name == APPLICATION_NAME and application.childCount > 0:
-            return application
-    return None
 
 
 def objects_with_role(root, role):

@@ -16,9 +16,10 @@ import unittest
 import pyatspi
 from gi.repository import GLib
 
+from atspi_tree import application_of, descendants
+
 XOLRC = sys.argv[1] if len(sys.argv) > 1 else ""
 TIME_LIMIT = 20.0
-APPLICATION_NAME = "XOL Run Create"
 TYPED_HINT = 'A run program cannot hold the character "\u03a9" (U+03A9).'
 PASTED_HINT = 'Nothing was pasted: a run program cannot hold the character "\u03a9" (U+03A9).'
 
@@ -70,20 +71,11 @@ class EventLog:
         return "".join(e[4] for e in self.events if e[0] == "object:text-changed:insert")
 
 
-def descendants(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from descendants(child)
-
-
-def application_of(process):
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is None or application.get_process_id() != process.pid:
-            continue
-        if application.name == APPLICATION_NAME and application.childCount > 0:
-            return application
-    return None
+def spare_keycodes():
+    """The key codes the X server's keyboard map leaves without a symbol."""
+    listing = subprocess.run(["xmodmap", "-pke"], check=True, capture_output=True, text=True)
+    return [int(line.split()[1]) for line in listing.stdout.splitlines()
+            if line.startswith("keycode") and line.rstrip().endswith("=")]
 
 
 def text_of(field):
@@ -112,6 +104,16 @@ class RefusalAnnouncement(unittest.TestCase):
             self.process.wait(timeout=TIME_LIMIT)
 
     def type(self, text):
+        # A character the keyboard map lacks is first given a key of its own for good: xdotool
+        # would map one only for the moment of the press, and a busy window that reads the
+        # press after the map is restored gets no character at all.
+        missing = sorted({c for c in text if ord(c) > 0x7E})
+        spare = spare_keycodes()
+        if len(spare) < len(missing):
+            raise AssertionError("the X server's keyboard has no spare key for " + repr(missing))
+        for keycode, character in zip(spare, missing):
+            subprocess.run(["xmodmap", "-e", "keycode %d = U%04X" % (keycode, ord(character))],
+                           check=True)
         subprocess.run(["xdotool", "type", "--delay", "20", text], check=True)
 
     def test_a_typed_refusal_is_heard_once_and_no_insert_names_it(self):
