@@ -20,6 +20,7 @@
 
 #include "ansi_letters.h"
 #include "application_window.h"
+#include "balloon_tip.h"
 #include "fXOLRC.h"
 #include "own_window.h"
 #include "tool_fixture.h"
@@ -164,13 +165,14 @@ protected:
         return waitUntil([&] { return shownTip() == nullptr; }, timeoutMs);
     }
     // Tab from the program's field to the command line's.
-    void toCommandLine() {
-        ASSERT_TRUE(tool().tabOnward());
-        ASSERT_EQ(tool().focus(), form().edtCmdLine) << tool().describeFocus();
-    }
-    void paste(HWND edit, const std::wstring& text) {
-        ASSERT_TRUE(setClipboardText(clipboardOwner_.handle(), text));
+    bool toCommandLine() { return tool().tabOnward() && tool().focus() == form().edtCmdLine; }
+    // Sends WM_PASTE, as a program does, with the text on the clipboard.
+    bool paste(HWND edit, const std::wstring& text) {
+        if (!setClipboardText(clipboardOwner_.handle(), text)) {
+            return false;
+        }
         ::SendMessageW(edit, WM_PASTE, 0, 0);
+        return true;
     }
     // The composed letters the accent tests expect, "é", are the code page's.
     bool composedLettersHeld() { return ansiHolds(L'\u00E9'); }
@@ -205,13 +207,13 @@ TEST_F(RefusalTips, ATypedLetterIsNamedAtTheFieldUntilTheFieldTakesOne) {
     EXPECT_EQ(textOf(program), L"abc");
 
     // Leaving the field puts it away too.
-    toCommandLine();
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
     EXPECT_TRUE(tipGoes()) << "the tip stays after the field lost the focus";
 }
 
 TEST_F(RefusalTips, APasteWithOneInsertsNothingAndSaysSo) {
     const HWND cmdLine = form().edtCmdLine;
-    toCommandLine();
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
     typeText(L"/x ");
     ASSERT_TRUE(tool().textBecomes(cmdLine, L"/x "));
 
@@ -225,7 +227,7 @@ TEST_F(RefusalTips, APasteWithOneInsertsNothingAndSaysSo) {
     expectTitle(tip, L"Nothing pasted");
 
     // A paste the field takes goes in whole and puts the tip away.
-    paste(cmdLine, L"abc");
+    ASSERT_TRUE(paste(cmdLine, L"abc"));
     EXPECT_TRUE(tool().textBecomes(cmdLine, L"/x abc"));
     EXPECT_TRUE(tipGoes()) << "the tip stays after the field took a paste";
 }
@@ -237,24 +239,26 @@ TEST_F(RefusalTips, TheLimitsStaySilent) {
     typeText(std::wstring(41, L'x'));
     // Home after the letters: once the caret is back at the start of a full field, Home and
     // every letter before it have been handled. The caret alone tells nothing: in the empty
-    // field it is at the start before any letter has come.
+    // field it is at the start before any letter has come. Bounded generously: on a busy
+    // machine the 42 keys may take a while to come through.
     pressKey(VK_HOME);
-    ASSERT_TRUE(waitUntil([&] {
-        return textOf(program).size() >= 40 && selectionOf(program) == std::pair(0, 0);
-    })) << shown(textOf(program));
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(program).size() >= 40 && selectionOf(program) == std::pair(0, 0); },
+        30000))
+        << shown(textOf(program));
     EXPECT_EQ(textOf(program), std::wstring(40, L'x'));
     EXPECT_EQ(shownTip(), nullptr);
 
     const HWND cmdLine = form().edtCmdLine;
-    toCommandLine();
-    paste(cmdLine, std::wstring(85, L'c'));
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    ASSERT_TRUE(paste(cmdLine, std::wstring(85, L'c')));
     EXPECT_TRUE(tool().textBecomes(cmdLine, std::wstring(80, L'c'))) << shown(textOf(cmdLine));
     EXPECT_EQ(shownTip(), nullptr);
 
     // A refusal after both: its tip is told, and the tool tells its WinEvents in order, so
     // once it has come every earlier one has too. It is the only one.
     typeText(refused());
-    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(refusedTyped()) == 1; }))
+    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(refusedTyped()) >= 1; }))
         << "no EVENT_OBJECT_SHOW of the tip: " << log.describe();
     EXPECT_EQ(log.tipsShown(), 1) << "a tip for a limit: " << log.describe();
 }
@@ -273,8 +277,8 @@ TEST_F(RefusalTips, DecomposedAccentsGoInComposedAndTheRestIsNamedWhole) {
     EXPECT_EQ(textOf(tip), typedHint(L"q\u0301", L"U+0071 U+0301"));
 
     const HWND cmdLine = form().edtCmdLine;
-    toCommandLine();
-    paste(cmdLine, L"e\u0301tude.txt\r\n");
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    ASSERT_TRUE(paste(cmdLine, L"e\u0301tude.txt\r\n"));
     EXPECT_TRUE(tool().textBecomes(cmdLine, L"\u00E9tude.txt"))
         << "composed, up to the line break: " << shown(textOf(cmdLine));
 }
@@ -299,7 +303,7 @@ TEST_F(RefusalTips, SetTextReplaceSelectionAndImeCharMeetTheRule) {
 
     // Then in the other field, as WM_SETTEXT and EM_REPLACESEL.
     const HWND cmdLine = form().edtCmdLine;
-    toCommandLine();
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
     ASSERT_TRUE(tipGoes()) << "the tip stays after the field lost the focus";
     typeText(L"abc");
     ASSERT_TRUE(tool().textBecomes(cmdLine, L"abc"));
@@ -374,7 +378,7 @@ TEST_F(RefusalTips, StaysClearOfTheOtherFieldAndTheButtonAndGoesAfterAWhile) {
     const HWND controls[] = {form().edtProgram, form().edtCmdLine, form().btnCreatePgm};
     for (const HWND field : {form().edtProgram, form().edtCmdLine}) {
         if (field == form().edtCmdLine) {
-            toCommandLine();
+            ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
             ASSERT_TRUE(tipGoes()) << "the first field's tip stays";
         }
         typeText(refused());
@@ -397,23 +401,39 @@ TEST_F(RefusalTips, StaysClearOfTheOtherFieldAndTheButtonAndGoesAfterAWhile) {
     }
     EXPECT_TRUE(tipGoes(30000)) << "the tip stays";
 
-    // A click in the window puts a new one away.
-    typeText(refused());
-    ASSERT_NE(waitForTip(), nullptr);
+    // A click in the window puts a new one away. Told apart from the tip's own timer by when
+    // it went: the timer is set when the tip shows, after the letter was typed, and cannot go
+    // off before kShownMs have passed since then. Tried again when the machine was too busy
+    // for the answer to tell.
     POINT corner{5, 5};
     ::ClientToScreen(form().window, &corner);
-    clickAt(corner);
-    EXPECT_TRUE(tipGoes()) << "the tip stays after a click in the window";
+    bool goneBeforeItsTimer = false;
+    for (int attempt = 0; attempt < 3 && !goneBeforeItsTimer; ++attempt) {
+        const ULONGLONG typed = ::GetTickCount64();
+        typeText(refused());
+        ASSERT_NE(waitForTip(), nullptr);
+        clickAt(corner);
+        ASSERT_TRUE(tipGoes(30000)) << "the tip stays";
+        goneBeforeItsTimer = ::GetTickCount64() < typed + win32::BalloonTip::kShownMs;
+    }
+    EXPECT_TRUE(goneBeforeItsTimer) << "the tip went with its timer, not at the click";
 }
 
 // Editing keys arrive as control characters and stay the edit's.
 TEST_F(RefusalTips, EditingKeysAreNotRefused) {
+    const WinEventLog log(tool().processId(), EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW);
+    ASSERT_TRUE(log.hooked());
     const HWND program = form().edtProgram;
     typeText(L"abc");
     ASSERT_TRUE(tool().textBecomes(program, L"abc"));
     pressKey(VK_BACK);
     EXPECT_TRUE(tool().textBecomes(program, L"ab"));
     EXPECT_EQ(shownTip(), nullptr);
+    // A refusal after it: once its tip has been told, every earlier one has been too.
+    typeText(refused());
+    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(refusedTyped()) >= 1; }))
+        << "no EVENT_OBJECT_SHOW of the tip: " << log.describe();
+    EXPECT_EQ(log.tipsShown(), 1) << "a tip for Backspace: " << log.describe();
 }
 
 TEST_F(RefusalTips, EachRefusalIsAnnouncedOnce) {
