@@ -1,17 +1,27 @@
-// XOLRC.exe's refusal tips as a user meets them: a letter typed or pasted that a run program
-// cannot hold shows a tip at the field naming it, a paste with one says that nothing went in,
-// the next letter the field takes puts the tip away, and the limits stay silent. A screen
-// reader hears each refusal: the tip's EVENT_OBJECT_SHOW comes once for each, read here as a
-// screen reader gets the WinEvents, from another process.
+// XOLRC.exe's refusal tips as a user meets them, worked from another process: a letter typed
+// or pasted that a run program cannot hold shows a tip at the field naming it, a paste with one
+// inserts nothing and says so, and the length limits stay silent. Every way text comes in
+// (typing, a paste, WM_SETTEXT, EM_REPLACESEL and WM_IME_CHAR as accessibility tools and other
+// programs send them, an input method's result) meets the same rule; a decomposed accent goes
+// in composed; Undo undoes the last accepted edit; the tip is never in the way: clear of the
+// other field and the button, gone at the next accepted letter, a click, the loss of the focus
+// or after a while. A screen reader hears each refusal: the tip's EVENT_OBJECT_SHOW comes once
+// for each, read here as a screen reader gets the WinEvents.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+#include <imm.h>
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "ansi_letters.h"
+#include "application_window.h"
+#include "balloon_tip.h"
+#include "fXOLRC.h"
 #include "own_window.h"
 #include "tool_fixture.h"
 #include "window_probe.h"
@@ -19,18 +29,53 @@
 namespace xolrc::driver {
 namespace {
 
-// The tool's visible tooltip: the balloon tip, the edit's own or the one made like it.
-HWND shownTip(DWORD processId) {
+constexpr wchar_t kTooltipClass[] = L"tooltips_class32";
+// Never in an ANSI code page; typed, it comes as two UTF-16 units.
+constexpr wchar_t kEmoji[] = L"\U0001F600";
+
+// The visible tooltip of a process (the balloon tip, the edit's own or the one made like it),
+// or nullptr.
+HWND shownTipOf(DWORD processId) {
     for (const HWND window : visibleTopLevelWindows(processId)) {
-        if (classOf(window) == L"tooltips_class32") {
+        if (classOf(window) == kTooltipClass) {
             return window;
         }
     }
     return nullptr;
 }
 
+// "U+0416": how the hints write a code point.
+std::wstring codePoint(char32_t value) {
+    wchar_t text[16] = {};
+    std::swprintf(text, 16, L"U+%04X", static_cast<unsigned>(value));
+    return text;
+}
+
+std::wstring typedHint(const std::wstring& character, const std::wstring& codePoints) {
+    return L"A run program cannot hold the character \"" + character + L"\" (" + codePoints + L").";
+}
+
+std::wstring pastedHint(const std::wstring& character, const std::wstring& codePoints) {
+    return L"Nothing was pasted: a run program cannot hold the character \"" + character + L"\" (" +
+           codePoints + L").";
+}
+
+// Wine's tooltips do not give their title back (TTM_GETTITLE leaves the buffer empty although
+// the title is drawn), so there the title is not compared.
+void expectTitle(HWND tip, const std::wstring& title) {
+    const std::wstring shownTitle = tooltipTitleOf(tip);
+    if (!shownTitle.empty()) {
+        EXPECT_EQ(shownTitle, title);
+    }
+}
+
+bool intersect(const RECT& a, const RECT& b) {
+    RECT both{};
+    return ::IntersectRect(&both, &a, &b) != 0;
+}
+
 // The WinEvents of the tool's windows, as a screen reader hooks them (out of context: they
-// come as messages to this thread while it waits).
+// come as messages to this thread while it waits, in the order the tool raised them).
 class WinEventLog {
 public:
     struct Event {
@@ -56,6 +101,27 @@ public:
     bool hooked() const { return hook_ != nullptr; }
     const std::vector<Event>& events() const { return events_; }
 
+    // The EVENT_OBJECT_SHOW of tooltips whose text was the hint, or of any tooltip.
+    int tipsShown(const std::optional<std::wstring>& hint = std::nullopt) const {
+        int count = 0;
+        for (const Event& event : events_) {
+            if (event.event == EVENT_OBJECT_SHOW && event.windowClass == kTooltipClass &&
+                (!hint || event.text == *hint)) {
+                ++count;
+            }
+        }
+        return count;
+    }
+
+    std::string describe() const {
+        std::string text;
+        for (const Event& event : events_) {
+            text += std::to_string(event.event) + " " + shown(event.windowClass) + " " +
+                    shown(event.text) + "; ";
+        }
+        return text;
+    }
+
 private:
     // The callback has no context of its own; one log at a time listens.
     static WinEventLog*& current() {
@@ -74,15 +140,6 @@ private:
     std::vector<Event> events_;
 };
 
-std::string describe(const WinEventLog& log) {
-    std::string text;
-    for (const WinEventLog::Event& event : log.events()) {
-        text += std::to_string(event.event) + " " + shown(event.windowClass) + " " +
-                shown(event.text) + "; ";
-    }
-    return text;
-}
-
 class RefusalTips : public ToolWindowTest {
 protected:
     void SetUp() override {
@@ -92,94 +149,312 @@ protected:
         }
         refused_ = refusedLetter();
         if (refused_ == 0) {
-            GTEST_SKIP() << "the ANSI code page holds every letter tried";
+            XOLRC_MISSING_PREREQUISITE(
+                "an ANSI code page that cannot hold one of the letters tried");
         }
-    }
-    HWND waitForTip() {
-        HWND tip = nullptr;
-        waitUntil([&] { return (tip = shownTip(tool().processId())) != nullptr; });
-        return tip;
+        ASSERT_TRUE(tool().focusBecomes(form().edtProgram)) << tool().describeFocus();
     }
 
+    HWND shownTip() { return shownTipOf(tool().processId()); }
+    HWND waitForTip() {
+        HWND tip = nullptr;
+        waitUntil([&] { return (tip = shownTip()) != nullptr; });
+        return tip;
+    }
+    bool tipGoes(int timeoutMs = 5000) {
+        return waitUntil([&] { return shownTip() == nullptr; }, timeoutMs);
+    }
+    // Tab from the program's field to the command line's.
+    bool toCommandLine() { return tool().tabOnward() && tool().focus() == form().edtCmdLine; }
+    // Sends WM_PASTE, as a program does, with the text on the clipboard.
+    bool paste(HWND edit, const std::wstring& text) {
+        if (!setClipboardText(clipboardOwner_.handle(), text)) {
+            return false;
+        }
+        ::SendMessageW(edit, WM_PASTE, 0, 0);
+        return true;
+    }
+    // The composed letters the accent tests expect, "é", are the code page's.
+    bool composedLettersHeld() { return ansiHolds(L'\u00E9'); }
+
+    std::wstring refused() const { return std::wstring(1, refused_); }
+    std::wstring refusedTyped() const { return typedHint(refused(), codePoint(refused_)); }
+    std::wstring refusedPasted() const { return pastedHint(refused(), codePoint(refused_)); }
+
     wchar_t refused_ = 0;
+    const OwnWindow clipboardOwner_;
 };
 
 TEST_F(RefusalTips, ATypedLetterIsNamedAtTheFieldUntilTheFieldTakesOne) {
     const HWND program = form().edtProgram;
-    ASSERT_TRUE(tool().focusBecomes(program));
-    typeText(std::wstring(L"ab") + refused_);
-    const HWND tip = waitForTip();
+    typeText(L"ab" + refused());
+    HWND tip = waitForTip();
     ASSERT_NE(tip, nullptr) << "no tip for a refused letter";
     EXPECT_EQ(textOf(program), L"ab");
-    const std::wstring text = textOf(tip);
-    EXPECT_NE(
-        text.find(L"run program cannot hold the character \"" + std::wstring(1, refused_) + L"\""),
-        std::wstring::npos)
-        << shown(text);
-    // At the field: across it, and just below or above it.
-    const RECT field = frameOf(program);
-    const RECT balloon = frameOf(tip);
-    EXPECT_TRUE(balloon.left < field.right && balloon.right > field.left) << rectText(balloon);
-    EXPECT_TRUE(balloon.top >= field.top || balloon.bottom <= field.bottom) << rectText(balloon);
-    EXPECT_LE(balloon.top - field.bottom, 8) << rectText(balloon);
+    EXPECT_EQ(textOf(tip), refusedTyped());
+    expectTitle(tip, L"Unacceptable character");
 
+    // The next letter the field takes puts the tip away.
     typeText(L"c");
     EXPECT_TRUE(tool().textBecomes(program, L"abc"));
-    EXPECT_TRUE(waitUntil([&] { return shownTip(tool().processId()) == nullptr; }))
-        << "the tip stays after the field took a letter";
+    EXPECT_TRUE(tipGoes()) << "the tip stays after the field took a letter";
+
+    // A character typed as a surrogate pair is named whole.
+    typeText(kEmoji);
+    tip = waitForTip();
+    ASSERT_NE(tip, nullptr) << "no tip for a refused surrogate pair";
+    EXPECT_EQ(textOf(tip), typedHint(kEmoji, L"U+1F600"));
+    EXPECT_EQ(textOf(program), L"abc");
+
+    // Leaving the field puts it away too.
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    EXPECT_TRUE(tipGoes()) << "the tip stays after the field lost the focus";
 }
 
-TEST_F(RefusalTips, APasteWithOneSaysNothingWentIn) {
+TEST_F(RefusalTips, APasteWithOneInsertsNothingAndSaysSo) {
     const HWND cmdLine = form().edtCmdLine;
-    const OwnWindow clipboardOwner;
-    ASSERT_TRUE(setClipboardText(clipboardOwner.handle(), L"cmd" + std::wstring(1, refused_)));
-    ::SendMessageW(cmdLine, WM_PASTE, 0, 0);
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    typeText(L"/x ");
+    ASSERT_TRUE(tool().textBecomes(cmdLine, L"/x "));
+
+    // Pasted as a user does, with Ctrl+V.
+    ASSERT_TRUE(setClipboardText(clipboardOwner_.handle(), L"abc" + refused() + L"def"));
+    pressKey('V', false, true);
     const HWND tip = waitForTip();
     ASSERT_NE(tip, nullptr) << "no tip for a refused paste";
-    EXPECT_EQ(textOf(cmdLine), L"");
-    EXPECT_EQ(textOf(tip).rfind(L"Nothing was pasted: ", 0), 0u) << shown(textOf(tip));
+    EXPECT_EQ(textOf(cmdLine), L"/x ");
+    EXPECT_EQ(textOf(tip), refusedPasted());
+    expectTitle(tip, L"Nothing pasted");
+
+    // A paste the field takes goes in whole and puts the tip away.
+    ASSERT_TRUE(paste(cmdLine, L"abc"));
+    EXPECT_TRUE(tool().textBecomes(cmdLine, L"/x abc"));
+    EXPECT_TRUE(tipGoes()) << "the tip stays after the field took a paste";
+}
+
+TEST_F(RefusalTips, TheLimitsStaySilent) {
+    const WinEventLog log(tool().processId(), EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW);
+    ASSERT_TRUE(log.hooked());
+    const HWND program = form().edtProgram;
+    typeText(std::wstring(41, L'x'));
+    // Home after the letters: once the caret is back at the start of a full field, Home and
+    // every letter before it have been handled. The caret alone tells nothing: in the empty
+    // field it is at the start before any letter has come. Bounded generously: on a busy
+    // machine the 42 keys may take a while to come through.
+    pressKey(VK_HOME);
+    ASSERT_TRUE(waitUntil(
+        [&] { return textOf(program).size() >= 40 && selectionOf(program) == std::pair(0, 0); },
+        30000))
+        << shown(textOf(program));
+    EXPECT_EQ(textOf(program), std::wstring(40, L'x'));
+    EXPECT_EQ(shownTip(), nullptr);
+
+    const HWND cmdLine = form().edtCmdLine;
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    ASSERT_TRUE(paste(cmdLine, std::wstring(85, L'c')));
+    EXPECT_TRUE(tool().textBecomes(cmdLine, std::wstring(80, L'c'))) << shown(textOf(cmdLine));
+    EXPECT_EQ(shownTip(), nullptr);
+
+    // A refusal after both: its tip is told, and the tool tells its WinEvents in order, so
+    // once it has come every earlier one has too. It is the only one.
+    typeText(refused());
+    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(refusedTyped()) >= 1; }))
+        << "no EVENT_OBJECT_SHOW of the tip: " << log.describe();
+    EXPECT_EQ(log.tipsShown(), 1) << "a tip for a limit: " << log.describe();
+}
+
+TEST_F(RefusalTips, DecomposedAccentsGoInComposedAndTheRestIsNamedWhole) {
+    if (!composedLettersHeld()) {
+        XOLRC_MISSING_PREREQUISITE("an ANSI code page that holds \"\u00E9\" (1252)");
+    }
+    const HWND program = form().edtProgram;
+    typeText(L"Cafe\u0301");
+    EXPECT_TRUE(tool().textBecomes(program, L"Caf\u00E9")) << shown(textOf(program));
+    typeText(L"q\u0301");
+    const HWND tip = waitForTip();
+    ASSERT_NE(tip, nullptr) << "no tip for a refused combination";
+    EXPECT_EQ(textOf(program), L"Caf\u00E9q");
+    EXPECT_EQ(textOf(tip), typedHint(L"q\u0301", L"U+0071 U+0301"));
+
+    const HWND cmdLine = form().edtCmdLine;
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    ASSERT_TRUE(paste(cmdLine, L"e\u0301tude.txt\r\n"));
+    EXPECT_TRUE(tool().textBecomes(cmdLine, L"\u00E9tude.txt"))
+        << "composed, up to the line break: " << shown(textOf(cmdLine));
+}
+
+// As accessibility tools and other programs set and insert text: the same rule.
+TEST_F(RefusalTips, SetTextReplaceSelectionAndImeCharMeetTheRule) {
+    if (!composedLettersHeld()) {
+        XOLRC_MISSING_PREREQUISITE("an ANSI code page that holds \"\u00E9\" (1252)");
+    }
+    // A character an input method sends as WM_IME_CHAR is typed.
+    const HWND program = form().edtProgram;
+    ::SendMessageW(program, WM_IME_CHAR, refused_, 1);
+    EXPECT_EQ(textOf(program), L"");
+    ::SendMessageW(program, WM_IME_CHAR, L'y', 1);
+    EXPECT_EQ(textOf(program), L"y");
+    ::SendMessageW(program, WM_IME_CHAR, refused_, 1);
+    EXPECT_EQ(textOf(program), L"y");
+    EXPECT_TRUE(waitUntil([&] {
+        const HWND tip = shownTip();
+        return tip != nullptr && textOf(tip) == refusedTyped();
+    })) << "no tip for a refused WM_IME_CHAR";
+
+    // Then in the other field, as WM_SETTEXT and EM_REPLACESEL.
+    const HWND cmdLine = form().edtCmdLine;
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    ASSERT_TRUE(tipGoes()) << "the tip stays after the field lost the focus";
+    typeText(L"abc");
+    ASSERT_TRUE(tool().textBecomes(cmdLine, L"abc"));
+    const std::wstring refusedText = refused() + L"mega";
+    EXPECT_EQ(::SendMessageW(cmdLine, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(refusedText.c_str())),
+              FALSE);
+    ::SendMessageW(cmdLine, EM_SETSEL, 1, 1);
+    ::SendMessageW(cmdLine, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"\t"));
+    const std::wstring refusedAlone = refused();
+    ::SendMessageW(cmdLine, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(refusedAlone.c_str()));
+    EXPECT_EQ(textOf(cmdLine), L"abc");
+    const HWND tip = waitForTip();
+    ASSERT_NE(tip, nullptr) << "no tip for a refused replacement";
+    EXPECT_EQ(textOf(tip), refusedPasted());
+
+    ::SendMessageW(cmdLine, EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"e\u0301"));
+    EXPECT_EQ(textOf(cmdLine), L"a\u00E9bc");
+    const std::wstring tooLong(90, L'x');
+    EXPECT_EQ(::SendMessageW(cmdLine, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tooLong.c_str())),
+              TRUE);
+    EXPECT_EQ(textOf(cmdLine), std::wstring(80, L'x')) << "the limit holds";
+}
+
+// What an input method commits: Wine's edit puts the result string in itself, past WM_CHAR.
+// Committed through the system's own input method context, which only the edit's own process
+// can reach (ImmGetContext gives none for another process's window, and the context's
+// composition lives in that process's memory): so this one test works a TForm1 of its own, in
+// this process, shown in front of the tool's.
+TEST_F(RefusalTips, InputMethodResultsMeetTheRule) {
+    win32::ApplicationWindow application(::GetModuleHandleW(nullptr));
+    win32::TForm1 ownForm(application);
+    ::ShowWindow(ownForm.handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(ownForm.handle());
+    const HWND edit = ownForm.edtProgram.handle;
+    ::SetFocus(edit);
+    const auto commit = [&](const std::wstring& text) {
+        const HIMC context = ::ImmGetContext(edit);
+        ASSERT_NE(context, nullptr);
+        ::ImmSetOpenStatus(context, TRUE);
+        ::ImmSetCompositionStringW(context, SCS_SETSTR, const_cast<wchar_t*>(text.c_str()),
+                                   static_cast<DWORD>(text.size() * sizeof(wchar_t)), nullptr, 0);
+        ::ImmNotifyIME(context, NI_COMPOSITIONSTR, CPS_COMPLETE, 0);
+        ::ImmReleaseContext(edit, context);
+    };
+    commit(L"ab");
+    ASSERT_EQ(textOf(edit), L"ab") << "this system's input method commits nothing";
+    commit(L"c" + refused());
+    EXPECT_EQ(textOf(edit), L"ab");
+    const HWND tip = shownTipOf(::GetCurrentProcessId());
+    ASSERT_NE(tip, nullptr) << "no tip for a refused result";
+    EXPECT_EQ(textOf(tip), refusedTyped());
+    if (composedLettersHeld()) {
+        commit(L"e\u0301");
+        EXPECT_EQ(textOf(edit), L"ab\u00E9");
+    }
+}
+
+// "abcde", two to the left, a refused letter, "x", Ctrl+Z: only the "x" goes.
+TEST_F(RefusalTips, UndoAfterARefusalUndoesTheLastAcceptedEditOnly) {
+    const HWND program = form().edtProgram;
+    typeText(L"abcde");
+    ASSERT_TRUE(tool().textBecomes(program, L"abcde"));
+    pressKey(VK_LEFT);
+    pressKey(VK_LEFT);
+    typeText(refused() + L"x");
+    ASSERT_TRUE(tool().textBecomes(program, L"abcxde")) << shown(textOf(program));
+    pressKey('Z', false, true);
+    EXPECT_TRUE(tool().textBecomes(program, L"abcde")) << shown(textOf(program));
+}
+
+TEST_F(RefusalTips, StaysClearOfTheOtherFieldAndTheButtonAndGoesAfterAWhile) {
+    const HWND controls[] = {form().edtProgram, form().edtCmdLine, form().btnCreatePgm};
+    for (const HWND field : {form().edtProgram, form().edtCmdLine}) {
+        if (field == form().edtCmdLine) {
+            ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+            ASSERT_TRUE(tipGoes()) << "the first field's tip stays";
+        }
+        typeText(refused());
+        const HWND tip = waitForTip();
+        ASSERT_NE(tip, nullptr);
+        const RECT balloon = frameOf(tip);
+        for (const HWND control : controls) {
+            EXPECT_FALSE(intersect(balloon, frameOf(control)))
+                << rectText(balloon) << " over " << rectText(frameOf(control));
+        }
+        // At the field: across it; the program's just below or above it (the command line's
+        // has the other field above and the button below, and may go past the button).
+        const RECT place = frameOf(field);
+        EXPECT_TRUE(balloon.left < place.right && balloon.right > place.left) << rectText(balloon);
+        if (field == form().edtProgram) {
+            EXPECT_TRUE(balloon.top >= place.top || balloon.bottom <= place.bottom)
+                << rectText(balloon);
+            EXPECT_LE(balloon.top - place.bottom, 8) << rectText(balloon);
+        }
+    }
+    EXPECT_TRUE(tipGoes(30000)) << "the tip stays";
+
+    // A click in the window puts a new one away. Told apart from the tip's own timer by when
+    // it went: the timer is set when the tip shows, after the letter was typed, and cannot go
+    // off before kShownMs have passed since then. Tried again when the machine was too busy
+    // for the answer to tell.
+    POINT corner{5, 5};
+    ::ClientToScreen(form().window, &corner);
+    bool goneBeforeItsTimer = false;
+    for (int attempt = 0; attempt < 3 && !goneBeforeItsTimer; ++attempt) {
+        const ULONGLONG typed = ::GetTickCount64();
+        typeText(refused());
+        ASSERT_NE(waitForTip(), nullptr);
+        clickAt(corner);
+        ASSERT_TRUE(tipGoes(30000)) << "the tip stays";
+        goneBeforeItsTimer = ::GetTickCount64() < typed + win32::BalloonTip::kShownMs;
+    }
+    EXPECT_TRUE(goneBeforeItsTimer) << "the tip went with its timer, not at the click";
+}
+
+// Editing keys arrive as control characters and stay the edit's.
+TEST_F(RefusalTips, EditingKeysAreNotRefused) {
+    const WinEventLog log(tool().processId(), EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW);
+    ASSERT_TRUE(log.hooked());
+    const HWND program = form().edtProgram;
+    typeText(L"abc");
+    ASSERT_TRUE(tool().textBecomes(program, L"abc"));
+    pressKey(VK_BACK);
+    EXPECT_TRUE(tool().textBecomes(program, L"ab"));
+    EXPECT_EQ(shownTip(), nullptr);
+    // A refusal after it: once its tip has been told, every earlier one has been too.
+    typeText(refused());
+    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(refusedTyped()) >= 1; }))
+        << "no EVENT_OBJECT_SHOW of the tip: " << log.describe();
+    EXPECT_EQ(log.tipsShown(), 1) << "a tip for Backspace: " << log.describe();
 }
 
 TEST_F(RefusalTips, EachRefusalIsAnnouncedOnce) {
     const WinEventLog log(tool().processId(), EVENT_OBJECT_SHOW, EVENT_OBJECT_SHOW);
     ASSERT_TRUE(log.hooked());
     const HWND program = form().edtProgram;
-    ASSERT_TRUE(tool().focusBecomes(program));
-    const std::wstring hint =
-        L"A run program cannot hold the character \"" + std::wstring(1, refused_) + L"\"";
-    const auto announced = [&] {
-        int count = 0;
-        for (const WinEventLog::Event& event : log.events()) {
-            count += event.event == EVENT_OBJECT_SHOW && event.windowClass == L"tooltips_class32" &&
-                             event.text.find(hint) != std::wstring::npos
-                         ? 1
-                         : 0;
-        }
-        return count;
-    };
-    typeText(std::wstring(1, refused_));
-    ASSERT_TRUE(waitUntil([&] { return announced() >= 1; }))
-        << "no EVENT_OBJECT_SHOW of the tip: " << describe(log);
-    typeText(L"a" + std::wstring(1, refused_));
-    ASSERT_TRUE(waitUntil([&] { return announced() >= 2; })) << "the second refusal is not told";
+    typeText(refused());
+    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(refusedTyped()) >= 1; }))
+        << "no EVENT_OBJECT_SHOW of the tip: " << log.describe();
+    typeText(L"a" + refused());
+    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(refusedTyped()) >= 2; }))
+        << "the second refusal is not told: " << log.describe();
     typeText(L"b");
     EXPECT_TRUE(tool().textBecomes(program, L"ab"));
-    EXPECT_EQ(announced(), 2) << "each refusal once";
-}
-
-TEST_F(RefusalTips, TheLimitStaysSilent) {
-    const HWND program = form().edtProgram;
-    ASSERT_TRUE(tool().focusBecomes(program));
-    typeText(std::wstring(41, L'x'));
-    // Home after the letters: once the caret is back at the start of a full field, Home and
-    // every letter before it have been handled. The caret alone tells nothing: in the empty
-    // field it is at the start before any letter has come.
-    pressKey(VK_HOME);
-    ASSERT_TRUE(waitUntil([&] {
-        return textOf(program).size() >= 40 && selectionOf(program) == std::pair(0, 0);
-    })) << shown(textOf(program));
-    EXPECT_EQ(textOf(program), std::wstring(40, L'x'));
-    EXPECT_EQ(shownTip(tool().processId()), nullptr);
+    // A last refusal of another character: the tool tells its WinEvents in order, so once its
+    // event has come, every earlier one has too.
+    typeText(kEmoji);
+    ASSERT_TRUE(waitUntil([&] { return log.tipsShown(typedHint(kEmoji, L"U+1F600")) >= 1; }))
+        << "the surrogate pair's refusal is not told: " << log.describe();
+    EXPECT_EQ(log.tipsShown(refusedTyped()), 2) << "each refusal once: " << log.describe();
+    EXPECT_EQ(log.tipsShown(), 3) << "each refusal once: " << log.describe();
 }
 
 }  // namespace

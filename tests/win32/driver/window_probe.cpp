@@ -2,6 +2,8 @@
 // nothing for another process's controls), GetGUIThreadInfo for the focus.
 #include "window_probe.h"
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -213,7 +215,7 @@ void clickAt(POINT point) {
     ::SendInput(3, inputs, sizeof(INPUT));
 }
 
-void pressKey(WORD virtualKey, bool shift) {
+void pressKey(WORD virtualKey, bool shift, bool control) {
     std::vector<INPUT> inputs;
     const auto key = [&](WORD code, bool up) {
         INPUT input{};
@@ -223,6 +225,9 @@ void pressKey(WORD virtualKey, bool shift) {
         input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
         inputs.push_back(input);
     };
+    if (control) {
+        key(VK_CONTROL, false);
+    }
     if (shift) {
         key(VK_SHIFT, false);
     }
@@ -230,6 +235,9 @@ void pressKey(WORD virtualKey, bool shift) {
     key(virtualKey, true);
     if (shift) {
         key(VK_SHIFT, true);
+    }
+    if (control) {
+        key(VK_CONTROL, true);
     }
     ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
@@ -266,6 +274,68 @@ bool openClipboard(HWND owner) {
 }
 
 }  // namespace
+
+namespace {
+
+// Memory committed in another process for a message's buffer, freed with the process's handle.
+class RemoteBuffer {
+public:
+    RemoteBuffer(DWORD processId, std::size_t size)
+        : process_(::OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE,
+                                 processId)) {
+        if (process_ != nullptr) {
+            address_ = ::VirtualAllocEx(process_, nullptr, size, MEM_COMMIT, PAGE_READWRITE);
+        }
+    }
+    ~RemoteBuffer() {
+        if (address_ != nullptr) {
+            ::VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+        }
+        if (process_ != nullptr) {
+            ::CloseHandle(process_);
+        }
+    }
+    RemoteBuffer(const RemoteBuffer&) = delete;
+    RemoteBuffer& operator=(const RemoteBuffer&) = delete;
+
+    char* address() const { return static_cast<char*>(address_); }
+    bool write(std::size_t offset, const void* data, std::size_t size) const {
+        return ::WriteProcessMemory(process_, address() + offset, data, size, nullptr) != 0;
+    }
+    bool read(std::size_t offset, void* data, std::size_t size) const {
+        return ::ReadProcessMemory(process_, address() + offset, data, size, nullptr) != 0;
+    }
+
+private:
+    HANDLE process_;
+    void* address_ = nullptr;
+};
+
+}  // namespace
+
+std::wstring tooltipTitleOf(HWND tooltip) {
+    DWORD processId = 0;
+    ::GetWindowThreadProcessId(tooltip, &processId);
+    constexpr std::size_t kTitleUnits = 256;
+    const RemoteBuffer buffer(processId, sizeof(TTGETTITLE) + kTitleUnits * sizeof(wchar_t));
+    if (buffer.address() == nullptr) {
+        return {};
+    }
+    wchar_t* const remoteTitle = reinterpret_cast<wchar_t*>(buffer.address() + sizeof(TTGETTITLE));
+    TTGETTITLE request{sizeof request, 0, kTitleUnits, remoteTitle};
+    const wchar_t nothing = L'\0';
+    if (!buffer.write(0, &request, sizeof request) ||
+        !buffer.write(sizeof request, &nothing, sizeof nothing)) {
+        return {};
+    }
+    sendTo(tooltip, TTM_GETTITLE, 0, reinterpret_cast<LPARAM>(buffer.address()));
+    std::wstring title(kTitleUnits, L'\0');
+    if (!buffer.read(sizeof request, title.data(), kTitleUnits * sizeof(wchar_t))) {
+        return {};
+    }
+    title.resize(std::min(title.find(L'\0'), kTitleUnits));
+    return title;
+}
 
 bool setClipboardText(HWND owner, const std::wstring& text) {
     if (!openClipboard(owner)) {

@@ -57,8 +57,12 @@ void clickTaskbarButton(HWND button);
 void clickAt(POINT point);
 
 // Keyboard input through SendInput, to whichever window has the focus.
-void pressKey(WORD virtualKey, bool shift = false);
+void pressKey(WORD virtualKey, bool shift = false, bool control = false);
 void typeText(const std::wstring& text);
+
+// The title of another process's tooltip (TTM_GETTITLE, whose buffer is placed in that
+// process: the message's pointer is not carried across); empty when none can be read.
+std::wstring tooltipTitleOf(HWND tooltip);
 
 // Puts text on the clipboard as CF_UNICODETEXT; the owner must be a window of the caller.
 bool setClipboardText(HWND owner, const std::wstring& text);
