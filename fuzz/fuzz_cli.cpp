@@ -66,9 +66,13 @@ void checkPrinted(const CliRun& run, const std::vector<std::string>& arguments =
             return;
         }
     }
-    // "--json" after "--" is a file's name.
+    // "--json" after "--" is a file's name; before it the flag may carry a value ("--json=",
+    // "--json=true"), and JSON Lines are the lines that open an object.
     const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
-    if (named && std::find(arguments.begin(), optionsEnd, "--json") != optionsEnd) {
+    const bool jsonAsked = named && std::any_of(arguments.begin(), optionsEnd, [](const auto& a) {
+                               return a == "--json" || a.starts_with("--json=");
+                           });
+    if (jsonAsked && (run.out.empty() || run.out.front() == '{')) {
         for (const char c : run.out) {
             check(c == '\n' || (c >= 0x20 && c < 0x7F), "JSON Lines are printable ASCII");
         }
