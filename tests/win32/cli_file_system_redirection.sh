@@ -65,7 +65,8 @@ check() {
     return
   fi
   shown=$(cli show "$folder\\$name")
-  if [ "$shown" != "$(printf 'program: NOTEPAD.EXE\ncmdline: C:\\notes.txt')" ]; then
+  # show escapes the backslash: C:\\notes.txt.
+  if [ "$shown" != "$(printf 'program: NOTEPAD.EXE\ncmdline: C:\\\\notes.txt')" ]; then
     fail "$folder: show reads back \"$shown\""
     return
   fi

@@ -35,7 +35,9 @@ check() {
   failures=$((failures + 1))
 }
 
-check create "xolrc-cli: Cannot create file $missing" create -o "$missing"
-check show "xolrc-cli: Cannot open file $missing" show "$missing"
+# The CLI prints each backslash of the name escaped, as \\.
+shown_missing=${missing//\\/\\\\}
+check create "xolrc-cli: Cannot create file $shown_missing" create -o "$missing"
+check show "xolrc-cli: Cannot open file $shown_missing" show "$missing"
 
 [ "$failures" -eq 0 ]
