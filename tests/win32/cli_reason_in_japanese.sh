@@ -36,7 +36,7 @@ check() {
 }
 
 # The CLI prints each backslash of the name escaped, as \\.
-shown_missing=${missing//\\/\\\\}
+shown_missing=$(printf '%s' "$missing" | sed 's/\\/\\\\/g')
 check create "xolrc-cli: Cannot create file $shown_missing" create -o "$missing"
 check show "xolrc-cli: Cannot open file $shown_missing" show "$missing"
 
