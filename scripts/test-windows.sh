@@ -88,10 +88,6 @@ version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|wi
 # the run programs against the Linux CLI's, the check that the prefix is 64-bit, and the
 # installer's whole life cycle (Program Files (x86), the 32-bit registry view, the shortcut).
 wow64_tests='^(cli\.|installer\.|win32\.(WineSetting\.|Win32FileLayer\.|Holders/|NotFound/|driver\.|SaveDialog|Win32Form\.|cli_))'
-# Left out there for now: under load in the 64-bit prefix the refusal tip was once measured
-# over a field (318,134 315x72 over 319,196), an open fault of the tip's placement there; it
-# runs in the 32-bit prefix.
-wow64_left_out='RefusalTips\.StaysClearOfTheOtherFieldAndTheButtonAndGoesAfterAWhile$'
 
 # The preset to build and test with: windows-i686 (build/windows-i686), or the test command's
 # gate-windows-i686 (build/gate/windows-i686), named by XOLRC_WINDOWS_PRESET.
@@ -201,7 +197,7 @@ for arch in "${arches[@]}"; do
     run_tests "$arch" "$suite_version"
   else
     step "The tests WoW64 can change in the $arch prefix as $suite_version"
-    run_tests "$arch" "$suite_version" -R "$wow64_tests" -E "$wow64_left_out"
+    run_tests "$arch" "$suite_version" -R "$wow64_tests"
   fi
   if [ "$arch" = win32 ]; then
     versions=("${win32_versions[@]}")

@@ -1,5 +1,8 @@
 // A tracking tooltip placed by the shared rule (refusal_tip_placement.h) at absolute screen
-// coordinates.
+// coordinates. The tooltip sizes itself when it shows, by its title, icon and wrapped text,
+// and only then is its real size known: the move it makes as it shows is corrected on its
+// way (WM_WINDOWPOSCHANGING), so that it is never seen, not even for one frame, where only
+// its expected size would put it.
 #include "balloon_tip.h"
 
 #include <commctrl.h>
@@ -11,6 +14,8 @@
 
 namespace xolrc::win32 {
 namespace {
+
+constexpr UINT_PTR kTipSubclassId = 0x5845;
 
 // The size comctl32 5 knows as well as 6.
 const UINT kToolInfoSize = TTTOOLINFOW_V2_SIZE;
@@ -62,6 +67,27 @@ ScreenRect workAreaOf(HWND window) {
 
 }  // namespace
 
+// Every move or size of the tip while it is up goes where the rule puts its new size.
+LRESULT CALLBACK BalloonTip::tipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM lParam,
+                                          UINT_PTR, DWORD_PTR data) noexcept {
+    auto* self = reinterpret_cast<BalloonTip*>(data);
+    if (message == WM_NCDESTROY) {
+        ::RemoveWindowSubclass(tip, tipProcedure, kTipSubclassId);
+        self->tip_ = nullptr;
+        self->shown_ = false;
+    } else if (message == WM_WINDOWPOSCHANGING && self->showing_) {
+        auto& pos = *reinterpret_cast<WINDOWPOS*>(lParam);
+        const ScreenRect now = screenRectOf(tip);
+        const bool sized = (pos.flags & SWP_NOSIZE) == 0;
+        const ScreenPoint at =
+            self->placeFor(sized ? pos.cx : now.width, sized ? pos.cy : now.height);
+        pos.x = at.left;
+        pos.y = at.top;
+        pos.flags &= ~static_cast<UINT>(SWP_NOMOVE);
+    }
+    return ::DefSubclassProc(tip, message, wParam, lParam);
+}
+
 BalloonTip::~BalloonTip() {
     if (tip_ != nullptr && ::IsWindow(tip_)) {
         ::DestroyWindow(tip_);
@@ -79,21 +105,15 @@ bool BalloonTip::createTip() {
     if (tip_ == nullptr) {
         return false;
     }
+    ::SetWindowSubclass(tip_, tipProcedure, kTipSubclassId, reinterpret_cast<DWORD_PTR>(this));
     TTTOOLINFOW tool = toolOf(edit_, text_.data());
     ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     return true;
 }
 
-// Placed by its real outer size, known once it is up.
-void BalloonTip::place() {
-    const ScreenRect now = screenRectOf(tip_);
+ScreenPoint BalloonTip::placeFor(int width, int height) const {
     const Controls clear = controlsToKeepClear(edit_);
-    const ScreenPoint at = refusalTipPosition(screenRectOf(edit_), now.width, now.height,
-                                              clear.all(), workAreaOf(edit_));
-    if (at.left != now.left || at.top != now.top) {
-        ::SetWindowPos(tip_, HWND_TOPMOST, at.left, at.top, 0, 0,
-                       SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOOWNERZORDER);
-    }
+    return refusalTipPosition(screenRectOf(edit_), width, height, clear.all(), workAreaOf(edit_));
 }
 
 void BalloonTip::show(const std::wstring& title, const std::wstring& text) {
@@ -111,15 +131,18 @@ void BalloonTip::show(const std::wstring& title, const std::wstring& text) {
     // As wide as the edit, so a long text wraps and the tip grows with the window's scale.
     const ScreenRect edit = screenRectOf(edit_);
     ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, edit.width);
-    // Shown where it is to go by its expected size, then moved by its real one.
+    // Asked for the place of its expected size; where it goes is settled by its real one, as it
+    // shows (tipProcedure).
     const LRESULT size =
         ::SendMessageW(tip_, TTM_GETBUBBLESIZE, 0, reinterpret_cast<LPARAM>(&tool));
-    const Controls clear = controlsToKeepClear(edit_);
-    const ScreenPoint at = refusalTipPosition(edit, LOWORD(size) + 2, HIWORD(size) + 2, clear.all(),
-                                              workAreaOf(edit_));
-    ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(at.left, at.top));
+    const ScreenPoint expected = placeFor(LOWORD(size) + 2, HIWORD(size) + 2);
+    ::SendMessageW(tip_, TTM_TRACKPOSITION, 0, MAKELPARAM(expected.left, expected.top));
+    showing_ = true;
     ::SendMessageW(tip_, TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&tool));
-    place();
+    if (tip_ == nullptr) {
+        showing_ = false;
+        return;
+    }
     // Told as the refusal's announcement, with the text already in place.
     ::NotifyWinEvent(EVENT_OBJECT_SHOW, tip_, OBJID_WINDOW, CHILDID_SELF);
     shown_ = true;
@@ -128,6 +151,7 @@ void BalloonTip::show(const std::wstring& title, const std::wstring& text) {
 
 void BalloonTip::hide() {
     ::KillTimer(edit_, kHideTimerId);
+    showing_ = false;
     if (shown_ && ::IsWindow(tip_)) {
         TTTOOLINFOW tool = toolOf(edit_, nullptr);
         ::SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));

@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "screen_geometry.h"
+
 namespace xolrc::win32 {
 
 class BalloonTip {
@@ -32,11 +34,15 @@ public:
 
 private:
     bool createTip();
-    void place();
+    // Where the rule puts a tip of this outer size.
+    ScreenPoint placeFor(int width, int height) const;
+    static LRESULT CALLBACK tipProcedure(HWND tip, UINT message, WPARAM wParam, LPARAM lParam,
+                                         UINT_PTR id, DWORD_PTR data) noexcept;
 
     HWND edit_;
     HWND tip_ = nullptr;  // the tooltip window, made on the first show
     bool shown_ = false;
+    bool showing_ = false;  // from the tip's activation to its hiding: its moves are placed
     // The tooltip keeps a pointer to the text, so it lives here.
     std::wstring title_;
     std::wstring text_;

@@ -140,6 +140,47 @@ private:
     std::vector<Event> events_;
 };
 
+// Every place a tooltip of this thread is seen at while it shows, as the window manager gets
+// it: each move it makes while visible, read message by message.
+class TipPlaces {
+public:
+    TipPlaces() {
+        current() = this;
+        hook_ = ::SetWindowsHookExW(WH_CALLWNDPROCRET, record, nullptr, ::GetCurrentThreadId());
+    }
+    ~TipPlaces() {
+        if (hook_ != nullptr) {
+            ::UnhookWindowsHookEx(hook_);
+        }
+        current() = nullptr;
+    }
+    TipPlaces(const TipPlaces&) = delete;
+    TipPlaces& operator=(const TipPlaces&) = delete;
+
+    bool hooked() const { return hook_ != nullptr; }
+    const std::vector<RECT>& seen() const { return seen_; }
+
+private:
+    // The hook has no context of its own; one list at a time listens.
+    static TipPlaces*& current() {
+        static TipPlaces* places = nullptr;
+        return places;
+    }
+    static LRESULT CALLBACK record(int code, WPARAM wParam, LPARAM lParam) {
+        const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+        if (code == HC_ACTION && current() != nullptr && call->message == WM_WINDOWPOSCHANGED &&
+            ::IsWindowVisible(call->hwnd) && classOf(call->hwnd) == kTooltipClass) {
+            RECT rect{};
+            ::GetWindowRect(call->hwnd, &rect);
+            current()->seen_.push_back(rect);
+        }
+        return ::CallNextHookEx(nullptr, code, wParam, lParam);
+    }
+
+    HHOOK hook_ = nullptr;
+    std::vector<RECT> seen_;
+};
+
 class RefusalTips : public ToolWindowTest {
 protected:
     void SetUp() override {
@@ -358,6 +399,31 @@ TEST_F(RefusalTips, InputMethodResultsMeetTheRule) {
     if (composedLettersHeld()) {
         commit(L"e\u0301");
         EXPECT_EQ(textOf(edit), L"ab\u00E9");
+    }
+}
+
+// Where the tip is seen, from its first frame on: not only where it ends up. A tip shown where
+// its expected size put it and moved by its real one after covered the other field until the
+// move, long enough for a click or another process to meet it there. Watched move by move, so
+// this test too works a TForm1 of its own, in this process.
+TEST_F(RefusalTips, IsNeverSeenOverTheOtherFieldOrTheButton) {
+    win32::ApplicationWindow application(::GetModuleHandleW(nullptr));
+    win32::TForm1 ownForm(application);
+    ::ShowWindow(ownForm.handle(), SW_SHOWNORMAL);
+    const HWND controls[] = {ownForm.edtProgram.handle, ownForm.edtCmdLine.handle,
+                             ownForm.btnCreatePgm.handle};
+    for (const HWND field : {ownForm.edtProgram.handle, ownForm.edtCmdLine.handle}) {
+        ::SetFocus(field);
+        const TipPlaces places;
+        ASSERT_TRUE(places.hooked());
+        ::SendMessageW(field, WM_CHAR, refused_, 1);
+        ASSERT_FALSE(places.seen().empty()) << "no tip for a refused letter";
+        for (const RECT& seen : places.seen()) {
+            for (const HWND control : controls) {
+                EXPECT_FALSE(intersect(seen, frameOf(control)))
+                    << rectText(seen) << " over " << rectText(frameOf(control));
+            }
+        }
     }
 }
 
