@@ -8,6 +8,10 @@
 #   under_x11_window_manager.sh no_state_test.sh XOLRC
 set -eu
 xolrc=$1
+case $xolrc in
+    /*) ;;
+    *) xolrc=$(pwd)/$xolrc ;;  # the window starts in another folder
+esac
 for tool in strace xdotool; do
     command -v "$tool" >/dev/null || {
         echo "no_state_test.sh: $tool is missing; scripts/install-deps.sh linux installs it" >&2
@@ -55,8 +59,10 @@ run_case() {
         mkdir -p "$home"
         set -- env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME HOME="$home"
     fi
-    "$@" XDG_RUNTIME_DIR="$work/$case_name-runtime" \
-        strace -f -qq -e trace=%file -o "$trace" "$xolrc" &
+    # Started in the empty output folder, where the save dialog opens: the name typed there
+    # completes to nothing, so no completion list can take the Enter meant for the dialog.
+    (cd "$out" && exec "$@" XDG_RUNTIME_DIR="$work/$case_name-runtime" \
+        strace -f -qq -e trace=%file -o "$trace" "$xolrc") &
     pid=$!
 
     main=$(window_named "XOL Run Create - by Yastrel")
@@ -66,8 +72,10 @@ run_case() {
     xdotool key Tab Tab space
     dialog=$(window_named "Save As")
     [ -n "$dialog" ] || fail "the save dialog did not open"
-    # The name field has the focus; a full path names the folder too.
-    xdotool type --delay 20 "$out/first"
+    # Keys go to the dialog only once it is the active window (on a busy machine it is
+    # mapped well before); then its name field has the focus.
+    wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
+    xdotool type --delay 20 "first"
     xdotool key Return
     wait_for "[ -s '$out/first.RUN' ]"
 
@@ -77,6 +85,7 @@ run_case() {
     xdotool key space
     dialog=$(window_named "Save As")
     [ -n "$dialog" ] || fail "the save dialog did not open a second time"
+    wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
     xdotool key Return
     wait_for "[ -s '$out/first.RUN' ]"
 
