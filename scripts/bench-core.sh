@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Benchmarks the core: the time per run program against a bare create-write-close of the
 # same 3,773 bytes on tmpfs (goal: at most 3x), and the file system calls xolrc-cli makes
-# for one run program, counted with strace (goal: at most 14 for a new file: open, the two
-# locks, fstat, write, close, then the same with one read and two writes), and the peak
+# for one run program, counted with strace (goal: at most 16 for a new file: a stat of the
+# name, so that nothing but a regular file is ever opened, open, the two locks, fstat,
+# write, close, then the same with one read and two writes), and the peak
 # memory of one run on a 3,773-byte file and on one grown to 1 GB (goal: the same).
 # Usage: scripts/bench-core.sh [BUILD_DIR]
 #   BUILD_DIR defaults to build/bench-core; a folder without a CMake cache is configured
@@ -79,8 +80,8 @@ for case_name in "new file" "replacing a run program"; do
   count_run_program_calls "$work/strace.log" "$output" 2>"$work/count"
   count=$(cat "$work/count")
   echo "  -> $count file calls for the run program ($case_name)"
-  if [ "$case_name" = "new file" ] && [ "$count" -gt 14 ]; then
-    echo "GOAL MISSED: more than 14 file calls for a new run program"
+  if [ "$case_name" = "new file" ] && [ "$count" -gt 16 ]; then
+    echo "GOAL MISSED: more than 16 file calls for a new run program"
     goals_met=false
   fi
 done
