@@ -3,9 +3,9 @@
 # SECONDS, each in as many processes as the machine's cores allow (sharing one corpus per
 # target), starting from the checked-in seeds and regression inputs (copied, so the run
 # never writes into the tree). What it finds depends on the machine; the test command's
-# fixed run is scripts/fuzz-gate.sh. Prints each
-# target's inputs and inputs per second and the total; fails on a crash or a broken
-# invariant, and says so when the total stays under the goal of 1,000,000 inputs.
+# fixed run is scripts/fuzz-gate.sh. Prints each target's inputs and inputs per second and
+# the total; fails on a crash or a broken invariant, and says so when the total stays under
+# the goal of 1,000,000 inputs.
 # Usage: scripts/fuzz-briefly.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -20,45 +20,31 @@ if [ "${#targets[@]}" -eq 0 ]; then
 fi
 workers=$(( $(nproc) / ${#targets[@]} ))
 [ "$workers" -ge 1 ] || workers=1
-work=$(mktemp -d)
-pids=()
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+source scripts/lib/fuzz-work.sh
 
 echo "fuzzing ${#targets[@]} targets for ${seconds}s, $workers processes each"
 for target in "${targets[@]}"; do
   name=$(basename "$target")
-  mkdir -p "$work/$name/corpus" "$work/$name/crashes"
-  for seeds in fuzz/corpus/${name#fuzz_} fuzz/regressions/${name#fuzz_}; do
-    if [ -d "$seeds" ]; then cp -r "$seeds/." "$work/$name/corpus/"; fi
-  done
+  fuzz_prepare "$name"
   for worker in $(seq 1 "$workers"); do
     "$target" -max_total_time="$seconds" -print_final_stats=1 -seed="$worker" \
-      -artifact_prefix="$work/$name/crashes/" "$work/$name/corpus" \
-      >"$work/$name/log.$worker" 2>&1 &
-    pids+=("$!")
+      -artifact_prefix="$fuzz_work/$name/crashes/" "$fuzz_work/$name/corpus" \
+      >"$fuzz_work/$name/log.$worker" 2>&1 &
+    fuzz_pids+=("$!")
   done
 done
 
 failed=false
-for pid in "${pids[@]}"; do
-  wait "$pid" || failed=true
-done
-pids=()
+fuzz_wait_all || failed=true
 
 total=0
 for target in "${targets[@]}"; do
   name=$(basename "$target")
-  inputs=$(cat "$work/$name"/log.* | awk '/stat::number_of_executed_units/ { sum += $2 } END { print sum + 0 }')
+  inputs=$(cat "$fuzz_work/$name"/log.* | awk '/stat::number_of_executed_units/ { sum += $2 } END { print sum + 0 }')
   total=$((total + inputs))
   printf '  %-28s %10d inputs  %8d per second\n' "$name" "$inputs" $((inputs / seconds))
-  if compgen -G "$work/$name/crashes/*" >/dev/null; then
-    mkdir -p fuzz-crashes
-    cp "$work/$name"/crashes/* fuzz-crashes/
-    grep -h -E "invariant broken|ERROR: |SUMMARY" "$work/$name"/log.* | head -n 5 || true
+  if fuzz_keep_crashes "$name"; then
+    grep -h -E "invariant broken|ERROR: |SUMMARY" "$fuzz_work/$name"/log.* | head -n 5 || true
     echo "  $name: crash inputs copied to fuzz-crashes/ (replay: $target fuzz-crashes/<file>)"
     failed=true
   fi

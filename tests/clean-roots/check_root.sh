@@ -110,6 +110,7 @@ deb_name=$(basename "$package")
 mkdir "$root/tmp/package"
 cp "$package" "$root/tmp/package/$deb_name"
 cp -r "$here" "$root/tmp/checks"
+cp "$here/../qt/accessibility/atspi_tree.py" "$root/tmp/checks/"
 
 step "installing the package in a clean $release root"
 check "apt reads the archive's package lists" apt_in_root update

@@ -11,12 +11,16 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
 
 import pyatspi
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+# The tree helpers lie beside this file in a clean root (check_root.sh puts them there) and
+# under tests/qt/accessibility in the source tree.
+sys.path[:0] = [HERE, os.path.join(HERE, "..", "qt", "accessibility")]
+from atspi_tree import application_of, descendants, poll  # noqa: E402
+
 TIME_LIMIT = 30.0
-APPLICATION_NAME = "XOL Run Create"
 HEADING = "Create a VEQ program to run a  NON-XOL program"
 # Each label's text and the pixel size of its face.
 LABELS = {"Program": 11, "Command Line": 11, HEADING: 21}
@@ -26,7 +30,7 @@ BUTTON = "Create VEQ Program"
 INK_CONTRAST = 60
 # How far, in mean grey levels, a label may look from its text drawn alone.
 MOST_DIFFERENCE = 6
-TEXT_ALONE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "text_alone.py")
+TEXT_ALONE = os.path.join(HERE, "text_alone.py")
 
 failures = []
 
@@ -39,32 +43,10 @@ def check(ok, what, detail=""):
 
 
 def wait_for(condition, what):
-    deadline = time.monotonic() + TIME_LIMIT
-    while time.monotonic() < deadline:
-        try:
-            value = condition()
-        except Exception:  # an object that went away while it was read
-            value = None
-        if value:
-            return value
-        time.sleep(0.1)
-    raise SystemExit(f"FAILED  timed out waiting for {what}")
-
-
-def descendants(accessible):
-    yield accessible
-    for child in accessible:
-        if child is not None:
-            yield from descendants(child)
-
-
-def application_of(process):
-    for application in pyatspi.Registry.getDesktop(0):
-        if application is None or application.get_process_id() != process.pid:
-            continue
-        if application.name == APPLICATION_NAME and application.childCount > 0:
-            return application
-    return None
+    value = poll(condition, TIME_LIMIT, 0.1)
+    if not value:
+        raise SystemExit(f"FAILED  timed out waiting for {what}")
+    return value
 
 
 def extents(accessible):

@@ -12,6 +12,7 @@
 #include "exit_codes.h"
 #include "fault_injecting_file_system.h"
 #include "file_bytes.h"
+#include "in_process_cli.h"
 #include "named_rows.h"
 #include "program_run.h"
 #include "run_generator.h"
@@ -34,11 +35,7 @@ using CliRun = xolrc::test::ProcessRun;
 
 CliRun runTool(std::vector<std::string> arguments,
                std::span<const std::uint8_t> createTemplate = runTemplate()) {
-    const xolrc::test::ArgumentVector argv("xolrc-cli", std::move(arguments));
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = runCli(argv.count(), argv.values(), out, err, createTemplate);
-    return {exitCode, out.str(), err.str()};
+    return runInProcess(std::move(arguments), {}, createTemplate);
 }
 
 std::string repeated(std::string_view text, std::size_t count) {

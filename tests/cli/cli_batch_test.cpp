@@ -6,11 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "argument_vector.h"
-#include "cli_app.h"
 #include "file_bytes.h"
+#include "in_process_cli.h"
 #include "named_rows.h"
-#include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
 #include "shown_name.h"
@@ -27,20 +25,6 @@ using xolrc::test::readFileBytes;
 using xolrc::test::TempDir;
 using xolrc::test::utf8Path;
 using xolrc::test::writeFileBytes;
-
-ProcessRun runWith(std::vector<std::string> arguments, const CliEnvironment& environment,
-                   std::span<const std::uint8_t> createTemplate = runTemplate()) {
-    const xolrc::test::ArgumentVector argv("xolrc-cli", std::move(arguments));
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = runCli(argv.count(), argv.values(), out, err, createTemplate,
-                                platformFileSystem(), environment);
-    return {exitCode, out.str(), err.str()};
-}
-
-ProcessRun runTool(std::vector<std::string> arguments) {
-    return runWith(std::move(arguments), CliEnvironment{});
-}
 
 void writeText(const std::filesystem::path& path, const std::string& text) {
     writeFileBytes(path, Bytes(text.begin(), text.end()));
@@ -78,7 +62,7 @@ TEST(Batch, TenThousandLinesWriteWhatCreateWritesOneAtATime) {
     writeText(folder.path() / "manifest.tsv", manifest);
 
     const ProcessRun batch =
-        runTool({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
     EXPECT_EQ(batch.exitCode, 0) << batch.err.substr(0, 500);
     EXPECT_EQ(batch.err, "");
     EXPECT_EQ(batch.out, std::to_string(kBatchLines) + " run programs written\n");
@@ -86,8 +70,8 @@ TEST(Batch, TenThousandLinesWriteWhatCreateWritesOneAtATime) {
     for (int i = 0; i < kBatchLines; i += i < 20 ? 1 : 97) {
         SCOPED_TRACE(i);
         const std::string name = std::to_string(i) + ".RUN";
-        ASSERT_EQ(runTool({"create", "-p", program(i), "-c", cmdLine(i), "-o",
-                           utf8Path(singleFolder / name)})
+        ASSERT_EQ(runInProcess({"create", "-p", program(i), "-c", cmdLine(i), "-o",
+                                utf8Path(singleFolder / name)})
                       .exitCode,
                   0);
         EXPECT_EQ(readFileBytes(batchFolder / name), readFileBytes(singleFolder / name));
@@ -117,7 +101,8 @@ TEST_P(BatchRefuses, TheLineByNumberAndWritesNothing) {
                                  line + "\n" + utf8Path(outputs / "b.RUN") + "\tcalc.exe\t\n";
     writeText(folder.path() / "manifest.tsv", manifest);
 
-    const ProcessRun run = runTool({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+    const ProcessRun run =
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
 
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.out, "");
@@ -159,7 +144,8 @@ TEST(Batch, TwoLinesNamingOneOutputAreRefused) {
                                  utf8Path(outputs / "sub" / ".." / "a.RUN") + "\ty\t\n" +
                                  utf8Path(outputs / "." / "b.RUN") + "\ty\t\n";
     writeText(folder.path() / "manifest.tsv", manifest);
-    const ProcessRun run = runTool({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+    const ProcessRun run =
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_NE(run.err.find("xolrc-cli: line 3: OUTPUT "), std::string::npos) << run.err;
     EXPECT_NE(run.err.find(" is also the output of line 1\n"), std::string::npos) << run.err;
@@ -176,7 +162,8 @@ TEST(Batch, FileErrorOnOneLineLetsTheOthersGoOn) {
     writeText(folder.path() / "manifest.tsv",
               utf8Path(folder.path() / "a.RUN") + "\ta\t\r\n" + missingFolder + "\tb\t\r\n" +
                   utf8Path(folder.path() / "c.RUN") + "\tc\t/c\r\n");
-    const ProcessRun run = runTool({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+    const ProcessRun run =
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err.rfind(
                   "xolrc-cli: line 2: Cannot create file " + shownName(missingFolder) + ": ", 0),
@@ -193,7 +180,8 @@ TEST(Batch, MessagesShortenALongOutputName) {
     const std::string name =
         utf8Path(folder.path() / "missing") + "/" + std::string(3000, 'n') + ".RUN";
     writeText(folder.path() / "manifest.tsv", name + "\tx\t\n");
-    const ProcessRun run = runTool({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+    const ProcessRun run =
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
     EXPECT_EQ(run.exitCode, 2);
     const std::string firstLine = run.err.substr(0, run.err.find('\n'));
     EXPECT_LT(firstLine.size(), 400u) << firstLine;
@@ -210,7 +198,7 @@ TEST(Batch, ManifestFromStandardInputWithProgressOnATerminal) {
     CliEnvironment environment;
     environment.in = &in;
     environment.errIsTerminal = true;
-    const ProcessRun run = runWith({"create", "--batch", "-"}, environment);
+    const ProcessRun run = runInProcess({"create", "--batch", "-"}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "150 run programs written\n");
     EXPECT_NE(run.err.find("\rxolrc-cli: writing 150 of 150"), std::string::npos);
@@ -221,7 +209,7 @@ TEST(Batch, ManifestFromStandardInputWithProgressOnATerminal) {
     std::istringstream again(manifest);
     environment.in = &again;
     environment.errIsTerminal = false;
-    EXPECT_EQ(runWith({"create", "--batch", "-"}, environment).err, "");
+    EXPECT_EQ(runInProcess({"create", "--batch", "-"}, environment).err, "");
 }
 
 TEST(Batch, UsageErrorsAndAMissingManifest) {
@@ -243,11 +231,11 @@ TEST(Batch, UsageErrorsAndAMissingManifest) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.back());
-        const ProcessRun run = runTool(c.arguments);
+        const ProcessRun run = runInProcess(c.arguments);
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.err.substr(0, c.errStart.size()), c.errStart) << run.err;
     }
-    EXPECT_EQ(runTool({"create", "--batch", manifest}).out, "0 run programs written\n");
+    EXPECT_EQ(runInProcess({"create", "--batch", manifest}).out, "0 run programs written\n");
 }
 
 // A template without placeholders: every line would meet it, so the batch stops at the first.
@@ -256,8 +244,9 @@ TEST(Batch, TemplateWithoutPlaceholderStopsTheBatch) {
     writeText(folder.path() / "manifest.tsv", utf8Path(folder.path() / "a.RUN") + "\tx\t\n" +
                                                   utf8Path(folder.path() / "b.RUN") + "\tx\t\n");
     const Bytes noPlaceholders(runTemplate().size(), 0);
-    const ProcessRun run = runWith({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")},
-                                   CliEnvironment{}, noPlaceholders);
+    const ProcessRun run =
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")},
+                     CliEnvironment{}, noPlaceholders);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("line 1: the template lacks a placeholder; the batch stops"),
               std::string::npos)

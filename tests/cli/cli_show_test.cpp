@@ -7,10 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "argument_vector.h"
-#include "cli_app.h"
 #include "file_bytes.h"
-#include "program_run.h"
+#include "in_process_cli.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
 #include "shown_name.h"
@@ -27,19 +25,6 @@ using xolrc::test::TempDir;
 using xolrc::test::utf8Path;
 using xolrc::test::writeFileBytes;
 
-ProcessRun runWith(std::vector<std::string> arguments, const CliEnvironment& environment) {
-    const xolrc::test::ArgumentVector argv("xolrc-cli", std::move(arguments));
-    std::ostringstream out;
-    std::ostringstream err;
-    const int exitCode = runCli(argv.count(), argv.values(), out, err, runTemplate(),
-                                platformFileSystem(), environment);
-    return {exitCode, out.str(), err.str()};
-}
-
-ProcessRun runTool(std::vector<std::string> arguments) {
-    return runWith(std::move(arguments), CliEnvironment{});
-}
-
 std::string asText(const Bytes& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -55,7 +40,7 @@ TEST(ShowMany, EachFileAfterItsNameAndTheWorstExitCode) {
     writeFileBytes(second, filledRunProgram(runTemplate(), "calc.exe", ""));
     writeFileBytes(other, Bytes{'x'});
 
-    const ProcessRun both = runTool({"show", first, second});
+    const ProcessRun both = runInProcess({"show", first, second});
     EXPECT_EQ(both.exitCode, 0);
     EXPECT_EQ(both.out, "file: " + shownName(first) +
                             "\nprogram: notepad.exe\ncmdline: /a\nfile: " + shownName(second) +
@@ -74,7 +59,7 @@ TEST(ShowMany, EachFileAfterItsNameAndTheWorstExitCode) {
     for (const auto& c : cases) {
         std::vector<std::string> arguments = {"show"};
         arguments.insert(arguments.end(), c.files.begin(), c.files.end());
-        const ProcessRun run = runTool(arguments);
+        const ProcessRun run = runInProcess(arguments);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         // Every file is named on stdout, in order, whatever its result.
         std::string names;
@@ -96,7 +81,7 @@ TEST(ShowMany, DashReadsStandardInput) {
     std::istringstream in(asText(filledRunProgram(runTemplate(), "notepad.exe", "x y")));
     CliEnvironment environment;
     environment.in = &in;
-    const ProcessRun run = runWith({"show", "-"}, environment);
+    const ProcessRun run = runInProcess({"show", "-"}, environment);
     EXPECT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out, "program: notepad.exe\ncmdline: x y\n");
 
@@ -107,7 +92,7 @@ TEST(ShowMany, DashReadsStandardInput) {
         bytes.resize(length, 0);
         std::istringstream wrong(asText(bytes));
         environment.in = &wrong;
-        const ProcessRun refused = runWith({"show", "-"}, environment);
+        const ProcessRun refused = runInProcess({"show", "-"}, environment);
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err.rfind("xolrc-cli: standard input is not a run program (it is", 0), 0u)
             << refused.err;
@@ -126,7 +111,7 @@ TEST(ShowJson, OneObjectALineForEachKindOfResult) {
     writeFileBytes(goodPath, filledRunProgram(runTemplate(), "C:\\a\x01\xE9\x81", "\x80 x"));
     writeFileBytes(other, Bytes(10, 'x'));
 
-    const ProcessRun run = runTool({"show", "--json", good, other, missing});
+    const ProcessRun run = runInProcess({"show", "--json", good, other, missing});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "");
     std::istringstream lines(run.out);
@@ -171,7 +156,7 @@ TEST(ShowJson, UnfilledPlaceholdersAreListed) {
     const TempDir folder;
     const std::string bare = utf8Path(folder.path() / "bare.RUN");
     writeFileBytes(bare, Bytes(runTemplate().begin(), runTemplate().end()));
-    const ProcessRun run = runTool({"show", "--json", bare});
+    const ProcessRun run = runInProcess({"show", "--json", bare});
     EXPECT_EQ(run.exitCode, 0);
     const nlohmann::json object = nlohmann::json::parse(run.out);
     EXPECT_EQ(object["unfilled"], nlohmann::json::array({"program", "cmdline"}));
@@ -183,22 +168,22 @@ TEST(ShowJson, UnfilledPlaceholdersAreListed) {
 TEST(CreateToStandardOutput, SameBytesAsAFileAndNeverToATerminal) {
     const TempDir folder;
     const std::string file = utf8Path(folder.path() / "file.RUN");
-    ASSERT_EQ(runTool({"create", "-p", "notepad.exe", "-c", "é", "-o", file}).exitCode, 0);
+    ASSERT_EQ(runInProcess({"create", "-p", "notepad.exe", "-c", "é", "-o", file}).exitCode, 0);
 
-    const ProcessRun piped = runTool({"create", "-p", "notepad.exe", "-c", "é", "-o", "-"});
+    const ProcessRun piped = runInProcess({"create", "-p", "notepad.exe", "-c", "é", "-o", "-"});
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, asText(readFileBytes(file)));
     EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "-"));
 
     CliEnvironment terminal;
     terminal.outIsTerminal = true;
-    const ProcessRun refused = runWith({"create", "-p", "x", "-o", "-"}, terminal);
+    const ProcessRun refused = runInProcess({"create", "-p", "x", "-o", "-"}, terminal);
     EXPECT_EQ(refused.exitCode, 64);
     EXPECT_EQ(refused.out, "");
     EXPECT_NE(refused.err.find("standard output is a terminal"), std::string::npos);
 
     // A text that cannot be stored sends nothing.
-    const ProcessRun overWidth = runTool({"create", "-p", std::string(41, 'p'), "-o", "-"});
+    const ProcessRun overWidth = runInProcess({"create", "-p", std::string(41, 'p'), "-o", "-"});
     EXPECT_EQ(overWidth.exitCode, 64);
     EXPECT_EQ(overWidth.out, "");
 }

@@ -7,12 +7,11 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import pyatspi
 
-from atspi_tree import APPLICATION_NAME, application_of, descendants
+from atspi_tree import APPLICATION_NAME, application_of, descendants, poll
 
 XOLRC = sys.argv[1] if len(sys.argv) > 1 else ""
 SHOW_PLAIN_MESSAGE = sys.argv[2] if len(sys.argv) > 2 else ""
@@ -21,16 +20,10 @@ TIME_LIMIT = 20.0
 
 def wait_for(condition, what):
     """The condition's first true value, polled until the time limit."""
-    deadline = time.monotonic() + TIME_LIMIT
-    while time.monotonic() < deadline:
-        try:
-            value = condition()
-        except Exception:  # an object that went away while it was read
-            value = None
-        if value:
-            return value
-        time.sleep(0.05)
-    raise AssertionError("timed out waiting for " + what)
+    value = poll(condition, TIME_LIMIT, 0.05)
+    if not value:
+        raise AssertionError("timed out waiting for " + what)
+    return value
 
 
 def objects_with_role(root, role):

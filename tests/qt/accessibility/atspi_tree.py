@@ -1,4 +1,7 @@
-"""Finding the tool's window in the AT-SPI tree, for the accessibility tests beside this file."""
+"""Finding the tool's window in the AT-SPI tree, for the accessibility tests beside this file
+and the clean roots' window check."""
+import time
+
 import pyatspi
 
 APPLICATION_NAME = "XOL Run Create"
@@ -18,4 +21,22 @@ def application_of(process):
             continue
         if application.name == APPLICATION_NAME and application.childCount > 0:
             return application
+    return None
+
+
+def poll(condition, time_limit, interval, each_time=None):
+    """The condition's first true value, polled until the time limit; None if none came. A
+    condition that raises counts as false: an object may go away while it is read. each_time,
+    if given, runs before every look (to take in pending events)."""
+    deadline = time.monotonic() + time_limit
+    while time.monotonic() < deadline:
+        if each_time is not None:
+            each_time()
+        try:
+            value = condition()
+        except Exception:  # an object that went away while it was read
+            value = None
+        if value:
+            return value
+        time.sleep(interval)
     return None

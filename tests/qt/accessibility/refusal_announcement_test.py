@@ -10,13 +10,12 @@ import os
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
 
 import pyatspi
 from gi.repository import GLib
 
-from atspi_tree import application_of, descendants
+from atspi_tree import application_of, descendants, poll
 
 XOLRC = sys.argv[1] if len(sys.argv) > 1 else ""
 TIME_LIMIT = 20.0
@@ -50,17 +49,10 @@ class EventLog:
             pass
 
     def wait_for(self, condition, what):
-        deadline = time.monotonic() + TIME_LIMIT
-        while time.monotonic() < deadline:
-            self.pump()
-            try:
-                value = condition()
-            except Exception:  # an object that went away while it was read
-                value = None
-            if value:
-                return value
-            time.sleep(0.02)
-        raise AssertionError("timed out waiting for " + what + "; events: " + repr(self.events))
+        value = poll(condition, TIME_LIMIT, 0.02, each_time=self.pump)
+        if not value:
+            raise AssertionError("timed out waiting for " + what + "; events: " + repr(self.events))
+        return value
 
     def announcements(self, hint):
         """The notifications that showed with the hint as their name."""
