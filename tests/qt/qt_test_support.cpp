@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -72,8 +73,18 @@ QRect outerFrame(const QWidget& window) {
 
 bool showActive(QWidget& window) {
     window.show();
-    window.activateWindow();
-    return QTest::qWaitForWindowActive(&window, kWindowSystemWaitMs);
+    // One request can be lost (asked before the window manager has taken the window on, it
+    // is ignored); asked again every few seconds until the window is active.
+    constexpr int kAskAgainMs = 3000;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        window.activateWindow();
+        if (QTest::qWaitForWindowActive(&window, kAskAgainMs)) {
+            return true;
+        }
+    } while (waited.elapsed() < kWindowSystemWaitMs);
+    return false;
 }
 
 QLineEdit* fileNameEdit(QFileDialog& dialog) {
