@@ -13,15 +13,30 @@ if [ "${1:-}" = --manager ]; then
     manager_program=$2
     shift 2
 fi
-"$manager_program" >/dev/null 2>&1 &
-manager=$!
+manager_log=$(mktemp)
+manager=""
 # A test may have paused the window manager; it is woken so that it can end.
-trap 'kill -CONT "$manager" 2>/dev/null; kill "$manager" 2>/dev/null || true' EXIT
-tries=0
-until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+trap 'if [ -n "$manager" ]; then kill -CONT "$manager" 2>/dev/null; kill "$manager" 2>/dev/null; fi; rm -f "$manager_log"' EXIT
+
+# Started, and started again should it end before it has taken the screen (a window manager
+# that meets the server still starting up can give up at once).
+starts=0
+until [ -n "$manager" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+    if [ -z "$manager" ] || ! kill -0 "$manager" 2>/dev/null; then
+        starts=$((starts + 1))
+        if [ "$starts" -gt 3 ]; then
+            echo "$manager_program did not start on $DISPLAY; it said:" >&2
+            cat "$manager_log" >&2
+            exit 1
+        fi
+        "$manager_program" >"$manager_log" 2>&1 &
+        manager=$!
+        tries=0
+    fi
     tries=$((tries + 1))
-    if [ "$tries" -gt 100 ] || ! kill -0 "$manager" 2>/dev/null; then
-        echo "$manager_program did not start" >&2
+    if [ "$tries" -gt 100 ]; then
+        echo "$manager_program did not take the screen on $DISPLAY within 10 s; it said:" >&2
+        cat "$manager_log" >&2
         exit 1
     fi
     sleep 0.1
