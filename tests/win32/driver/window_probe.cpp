@@ -5,6 +5,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace xolrc::driver {
@@ -200,6 +201,10 @@ void clickTaskbarButton(HWND button) {
     sendTo(button, BM_CLICK, 0, 0);
 }
 
+// How long a moved pointer is left before its button goes down, for the window system's
+// own events of the move to come first.
+constexpr DWORD kPointerSettleMs = 50;
+
 void clickAt(POINT point) {
     const int width = ::GetSystemMetrics(SM_CXSCREEN);
     const int height = ::GetSystemMetrics(SM_CYSCREEN);
@@ -212,7 +217,19 @@ void clickAt(POINT point) {
     inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
     inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    ::SendInput(3, inputs, sizeof(INPUT));
+    // The pointer is on the point before the button goes down: under Wine the X server's
+    // echo of the move can come after a button sent with it, and with the button down it
+    // drags a selection in an edit (seen on a busy machine).
+    ::SendInput(1, &inputs[0], sizeof(INPUT));
+    waitUntil(
+        [&] {
+            POINT at{};
+            return ::GetCursorPos(&at) != 0 && std::abs(at.x - point.x) <= 1 &&
+                   std::abs(at.y - point.y) <= 1;
+        },
+        2000);
+    ::Sleep(kPointerSettleMs);
+    ::SendInput(2, &inputs[1], sizeof(INPUT));
 }
 
 void pressKey(WORD virtualKey, bool shift, bool control) {
