@@ -74,9 +74,25 @@ bool intersect(const RECT& a, const RECT& b) {
     return ::IntersectRect(&both, &a, &b) != 0;
 }
 
+// A hook's callback has no context of its own: it finds the one listener of its kind that is
+// listening through current(), set for that listener's lifetime.
+template <typename Listener>
+class OneListenerAtATime {
+protected:
+    OneListenerAtATime() { current() = static_cast<Listener*>(this); }
+    ~OneListenerAtATime() { current() = nullptr; }
+    OneListenerAtATime(const OneListenerAtATime&) = delete;
+    OneListenerAtATime& operator=(const OneListenerAtATime&) = delete;
+
+    static Listener*& current() {
+        static Listener* listening = nullptr;
+        return listening;
+    }
+};
+
 // The WinEvents of the tool's windows, as a screen reader hooks them (out of context: they
 // come as messages to this thread while it waits, in the order the tool raised them).
-class WinEventLog {
+class WinEventLog : public OneListenerAtATime<WinEventLog> {
 public:
     struct Event {
         DWORD event;
@@ -85,7 +101,6 @@ public:
     };
 
     WinEventLog(DWORD processId, DWORD first, DWORD last) {
-        current() = this;
         hook_ =
             ::SetWinEventHook(first, last, nullptr, record, processId, 0, WINEVENT_OUTOFCONTEXT);
     }
@@ -93,10 +108,7 @@ public:
         if (hook_ != nullptr) {
             ::UnhookWinEvent(hook_);
         }
-        current() = nullptr;
     }
-    WinEventLog(const WinEventLog&) = delete;
-    WinEventLog& operator=(const WinEventLog&) = delete;
 
     bool hooked() const { return hook_ != nullptr; }
     const std::vector<Event>& events() const { return events_; }
@@ -123,11 +135,6 @@ public:
     }
 
 private:
-    // The callback has no context of its own; one log at a time listens.
-    static WinEventLog*& current() {
-        static WinEventLog* log = nullptr;
-        return log;
-    }
     static void CALLBACK record(HWINEVENTHOOK, DWORD event, HWND window, LONG object, LONG child,
                                 DWORD, DWORD) {
         if (current() != nullptr && window != nullptr && object == OBJID_WINDOW &&
@@ -142,30 +149,21 @@ private:
 
 // Every place a tooltip of this thread is seen at while it shows, as the window manager gets
 // it: each move it makes while visible, read message by message.
-class TipPlaces {
+class TipPlaces : public OneListenerAtATime<TipPlaces> {
 public:
     TipPlaces() {
-        current() = this;
         hook_ = ::SetWindowsHookExW(WH_CALLWNDPROCRET, record, nullptr, ::GetCurrentThreadId());
     }
     ~TipPlaces() {
         if (hook_ != nullptr) {
             ::UnhookWindowsHookEx(hook_);
         }
-        current() = nullptr;
     }
-    TipPlaces(const TipPlaces&) = delete;
-    TipPlaces& operator=(const TipPlaces&) = delete;
 
     bool hooked() const { return hook_ != nullptr; }
     const std::vector<RECT>& seen() const { return seen_; }
 
 private:
-    // The hook has no context of its own; one list at a time listens.
-    static TipPlaces*& current() {
-        static TipPlaces* places = nullptr;
-        return places;
-    }
     static LRESULT CALLBACK record(int code, WPARAM wParam, LPARAM lParam) {
         const auto* call = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
         if (code == HC_ACTION && current() != nullptr && call->message == WM_WINDOWPOSCHANGED &&
