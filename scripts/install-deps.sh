@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs, with apt-get, the Debian 12 packages a build needs and the machine lacks.
-# Usage: scripts/install-deps.sh run|linux|windows|release|autopkgtest|roots|all
-#   run: only what building and opening the window needs.
+# Usage: scripts/install-deps.sh run|format|linux|windows|release|autopkgtest|roots|all
+#   run: only what building and opening the window needs; format: only the formatter.
 set -euo pipefail
 
 linux_packages=(
@@ -40,12 +40,16 @@ windows_locales=(ru_RU.UTF-8 ja_JP.UTF-8)
 # scripts/check-autopkgtest: autopkgtest, and mmdebstrap for its clean Debian root.
 autopkgtest_packages=(autopkgtest mmdebstrap)
 
+# The formatting check: the formatter .clang-format is written for, and git for the file list.
+format_packages=(clang-format git)
+
 # Building the window: compilers, CMake and Qt, nothing for tests, fuzzing or benchmarks.
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libxcb1-dev)
 
 wanted_locales=()
 case "${1:-all}" in
   run) wanted=("${run_packages[@]}") ;;
+  format) wanted=("${format_packages[@]}") ;;
   release) wanted=("${release_packages[@]}"); wanted_locales=("${release_locales[@]}") ;;
   linux) wanted=("${linux_packages[@]}") ;;
   windows) wanted=("${windows_packages[@]}"); wanted_locales=("${windows_locales[@]}") ;;
@@ -56,7 +60,7 @@ case "${1:-all}" in
             "${autopkgtest_packages[@]}" "${roots_packages[@]}")
     wanted_locales=("${windows_locales[@]}")
     ;;
-  *) echo "usage: $0 run|linux|windows|release|autopkgtest|roots|all" >&2; exit 64 ;;
+  *) echo "usage: $0 run|format|linux|windows|release|autopkgtest|roots|all" >&2; exit 64 ;;
 esac
 
 sudo_cmd=()

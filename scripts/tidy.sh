@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # Runs clang-tidy with the checked-in .clang-tidy on the core, the CLI and the window's
 # shared code (not the Qt or Win32 front-ends) as a build compiles them, one process a
-# core, against that build's compilation database. Fails on any finding. The test command's tidy stage.
-# Usage: scripts/tidy.sh [BUILD_DIR]   (default: build/linux; cmake --preset linux makes it)
+# core, against that build's compilation database. Fails on any finding. The test command's tidy
+# stage; with FILEs, only those of them that the build compiles there (scripts/test quick).
+# Usage: scripts/tidy.sh [BUILD_DIR [FILE...]]   (default: build/linux; cmake --preset linux makes it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${1:-build/linux}
+[ $# -gt 0 ] && shift
+only=("$@")
 command -v clang-tidy >/dev/null || { echo "tidy: clang-tidy is missing (apt-get install clang-tidy)" >&2; exit 1; }
 [ -f "$build_dir/compile_commands.json" ] ||
   { echo "tidy: no $build_dir/compile_commands.json; configure and build that tree first" >&2; exit 1; }
@@ -18,10 +21,17 @@ for entry in json.load(open(sys.argv[1])):
     if path.split("/")[0] in ("generator", "cli", "app") and not path.startswith(("app/qt/", "app/win32/")):
         print(path)
 ' "$build_dir/compile_commands.json" | sort -u)
+if [ "${#only[@]}" -gt 0 ]; then
+  mapfile -t sources < <(comm -12 <(printf '%s\n' "${sources[@]}") <(printf '%s\n' "${only[@]}" | sort -u))
+fi
+if [ "${#sources[@]}" -eq 0 ]; then
+  echo "tidy: none of the changed sources is one it checks"
+  exit 0
+fi
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 if ! printf '%s\n' "${sources[@]}" |
-  xargs -P "$(nproc)" -n 1 clang-tidy -p "$build_dir" --quiet >"$log" 2>&1; then
+  xargs -P "${XOLRC_JOBS:-$(nproc)}" -n 1 clang-tidy -p "$build_dir" --quiet >"$log" 2>&1; then
   grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' "$log" || true
   echo "tidy: findings above (.clang-tidy says which checks run)" >&2
   exit 1
