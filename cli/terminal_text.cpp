@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <optional>
 
-#include "combining_marks.h"
+#include "canonical_composition.h"
 #include "stored_text.h"
 #include "utf8.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <optional>
 
-#include "combining_marks.h"
+#include "canonical_composition.h"
 #include "utf8.h"
 
 namespace xolrc::fuzz {
@@ -83,7 +83,7 @@ bool holdsMisleadingCharacters(std::string_view text) {
             (c >= 0x2066 && c <= 0x2069) || c == 0xFEFF) {
             return true;
         }
-        if (cli::isCombiningMark(c) && !markMaySitHere) {
+        if (isCombiningMark(c) && !markMaySitHere) {
             return true;
         }
         markMaySitHere = c != '\n';

@@ -8,9 +8,6 @@
 namespace xolrc {
 
 bool isCombiningMark(char32_t codePoint) {
-    if (codePoint > 0xFFFF) {
-        return false;  // the table's plane holds every mark a code page has
-    }
     const auto& marks = composition_table::kCombiningMarks;
     const auto* range = std::upper_bound(
         marks.begin(), marks.end(), codePoint,

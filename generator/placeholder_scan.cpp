@@ -1,16 +1,13 @@
 // The placeholder scan over bytes in memory.
 #include "placeholder_scan.h"
 
-#include <algorithm>
-
 namespace xolrc {
 
 ScanResult scanForPlaceholder(std::span<const std::uint8_t> bytes, std::size_t start,
-                              std::size_t limit, std::uint8_t letter, std::size_t width) {
+                              std::uint8_t letter, std::size_t width) {
     const std::size_t end = bytes.size();
-    limit = std::min(limit, end);  // a file shorter than expected ends the scan
     std::size_t position = start;
-    while (position < limit) {
+    while (position < end) {
         if (bytes[position++] != letter) {
             continue;
         }

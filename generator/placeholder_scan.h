@@ -18,10 +18,10 @@ struct ScanResult {
     std::size_t stop = 0;
 };
 
-// Scans from `start` while the position is below `limit` (and below the end of the
-// bytes). Each byte that ends a run is consumed; a run that reaches the end of the
-// bytes ends there and counts; runs of any other length are skipped.
+// Scans from `start` to the end of the bytes. Each byte that ends a run is consumed; a run
+// that reaches the end of the bytes ends there and counts; runs of any other length are
+// skipped.
 ScanResult scanForPlaceholder(std::span<const std::uint8_t> bytes, std::size_t start,
-                              std::size_t limit, std::uint8_t letter, std::size_t width);
+                              std::uint8_t letter, std::size_t width);
 
 }  // namespace xolrc

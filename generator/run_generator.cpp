@@ -94,15 +94,13 @@ Outcome createRunProgram(const std::string& fileName, std::string_view programTe
     // The file holds exactly the template's bytes now, so the scan of the file is the scan
     // of those bytes: the program scan up to the template's length, the command-line scan
     // up to the file's length, which is the same.
-    const ScanResult program =
-        scanForPlaceholder(runTemplate, 0, runTemplate.size(),
-                           static_cast<std::uint8_t>(kProgramLetter), kProgramWidth);
+    const ScanResult program = scanForPlaceholder(
+        runTemplate, 0, static_cast<std::uint8_t>(kProgramLetter), kProgramWidth);
     if (!program.mark) {
         return reportNotFound(*file, Outcome::programPlaceholderNotFound, showMessage);
     }
-    const ScanResult cmdLine =
-        scanForPlaceholder(runTemplate, program.stop, runTemplate.size(),
-                           static_cast<std::uint8_t>(kCmdLineLetter), kCmdLineWidth);
+    const ScanResult cmdLine = scanForPlaceholder(
+        runTemplate, program.stop, static_cast<std::uint8_t>(kCmdLineLetter), kCmdLineWidth);
     if (!cmdLine.mark) {
         return reportNotFound(*file, Outcome::cmdLinePlaceholderNotFound, showMessage);
     }

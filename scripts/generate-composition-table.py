@@ -1,6 +1,7 @@
 #!/usr/bin/python3
-"""Writes generator/canonical_composition_table.h: the combining marks of Unicode's Basic
-Multilingual Plane (where all a code page's characters lie), as ranges, and the canonical
+"""Writes generator/canonical_composition_table.h: the combining marks of every Unicode plane,
+as ranges (the one table of them: the stored-text rule, the fields and the CLI's display all
+read it), and the canonical
 compositions (base + one mark -> one character) of every character a Windows
 single-byte code page (874, 1250-1258) holds. Run once when the Unicode version moves on; the
 core then composes without a Unicode library.
@@ -40,7 +41,7 @@ def compositions(held):
 
 def mark_ranges():
     ranges = []
-    for code_point in range(0x10000):
+    for code_point in range(0x110000):
         if unicodedata.category(chr(code_point)) not in ("Mn", "Mc", "Me"):
             continue
         if ranges and ranges[-1][1] == code_point - 1:
@@ -54,13 +55,12 @@ def main():
     out = sys.stdout
     out.write("// Written by scripts/generate-composition-table.py from Unicode %s; do not edit.\n"
               % unicodedata.unidata_version)
-    out.write("// The combining marks (categories Mn, Mc, Me) of the Basic Multilingual Plane as\n"
-              "// ranges, and the canonical\n"
-              "// compositions of the characters Windows' single-byte code pages hold, sorted by\n"
-              "// base and mark.\n")
+    out.write("// The combining marks (categories Mn, Mc, Me) of every plane as ranges, and the\n"
+              "// canonical compositions of the characters Windows' single-byte code pages hold,\n"
+              "// sorted by base and mark.\n")
     out.write("#pragma once\n\n#include <array>\n\n// clang-format off\nnamespace xolrc::composition_table {\n\n")
-    out.write("// Code points of the Basic Multilingual Plane, in 16 bits to keep the tables small.\n")
-    out.write("struct MarkRange {\n    char16_t first;\n    char16_t last;\n};\n\n")
+    out.write("struct MarkRange {\n    char32_t first;\n    char32_t last;\n};\n\n")
+    out.write("// Every character a code page holds lies in the Basic Multilingual Plane: 16 bits.\n")
     out.write("struct Composition {\n    char16_t base;\n    char16_t mark;\n"
               "    char16_t composed;\n};\n\n")
     ranges = mark_ranges()

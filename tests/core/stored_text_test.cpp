@@ -42,6 +42,7 @@ TEST(StoredText, ControlCharactersAreRefusedByCode) {
     const struct {
         const char* text;
         const char* named;
+        const char* unnamed = "U+0301";  // a mark after the control is not part of it
     } cases[] = {
         {"a\tb", "control character U+0009"},
         {"line\nbreak", "control character U+000A"},
@@ -54,8 +55,11 @@ TEST(StoredText, ControlCharactersAreRefusedByCode) {
         const std::optional<std::string> refusal = refusalOf(c.text);
         ASSERT_TRUE(refusal) << c.named;
         EXPECT_NE(refusal->find(c.named), std::string::npos) << *refusal;
+        EXPECT_EQ(refusal->find(c.unnamed), std::string::npos) << *refusal;
         EXPECT_FALSE(canBeStored(c.text));
     }
+    // What is refused is the control alone, not the mark after it.
+    EXPECT_EQ(readForStorage("a\t\u0301").refused, std::optional<std::string>("\t"));
 }
 
 TEST(StoredText, InvalidUtf8IsAnError) {
