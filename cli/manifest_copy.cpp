@@ -86,9 +86,9 @@ std::optional<ManifestCopy> fromProcessStandardInput(std::string& problem) {
     BY_HANDLE_FILE_INFORMATION information{};
     if (::GetFileType(input) == FILE_TYPE_DISK &&
         ::GetFileInformationByHandle(input, &information)) {
-        copy.source = FileIdentity{information.dwVolumeSerialNumber,
-                                   (std::uint64_t{information.nFileIndexHigh} << 32) |
-                                       information.nFileIndexLow};
+        copy.source = FileIdentity{
+            information.dwVolumeSerialNumber,
+            (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
     }
     std::array<char, kBlock> block{};
     for (;;) {

@@ -25,25 +25,24 @@ std::string spellingKey(const std::string& output) {
 
 }  // namespace
 
-void OutputIdentities::add(const NameLookup& lookup, const std::string& output,
-                           std::size_t line) {
+void OutputIdentities::add(const NameLookup& lookup, const std::string& output, std::size_t line) {
     Key key{lookup.identity.volume, lookup.identity.index, names_.size(), 0, Tag::file, line};
     switch (lookup.kind) {
-    case NameLookup::Kind::regularFile:
-    case NameLookup::Kind::folder:
-    case NameLookup::Kind::otherKind:
-        break;
-    case NameLookup::Kind::missing:
-        key.tag = Tag::inFolder;
-        names_ += lookup.name;
-        break;
-    case NameLookup::Kind::unknown:
-    case NameLookup::Kind::unencodable:
-        key.tag = Tag::spelling;
-        key.volume = 0;
-        key.index = 0;
-        names_ += spellingKey(output);
-        break;
+        case NameLookup::Kind::regularFile:
+        case NameLookup::Kind::folder:
+        case NameLookup::Kind::otherKind:
+            break;
+        case NameLookup::Kind::missing:
+            key.tag = Tag::inFolder;
+            names_ += lookup.name;
+            break;
+        case NameLookup::Kind::unknown:
+        case NameLookup::Kind::unencodable:
+            key.tag = Tag::spelling;
+            key.volume = 0;
+            key.index = 0;
+            names_ += spellingKey(output);
+            break;
     }
     key.nameLength = static_cast<std::uint32_t>(names_.size() - key.nameStart);
     keys_.push_back(key);
