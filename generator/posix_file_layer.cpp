@@ -318,21 +318,28 @@ std::optional<std::string> linkTarget(const std::string& link) {
 NameLookup lookUpPath(std::string path) {
     // As many links as the kernel follows (its MAXSYMLINKS), then the open would fail.
     for (int links = 0; links <= 40; ++links) {
+        // lstat first: a name with no entry at all, the common case of a new file, then
+        // costs no second look at it.
         struct stat status {};
-        if (::stat(path.c_str(), &status) == 0) {
-            return {kindOf(status), identityOf(status), {}, {}};
-        }
-        if (errno != ENOENT) {
-            return {};
-        }
-        struct stat link {};
-        if (::lstat(path.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+        if (::lstat(path.c_str(), &status) == 0) {
+            if (!S_ISLNK(status.st_mode)) {
+                return {kindOf(status), identityOf(status), {}, {}};
+            }
+            if (::stat(path.c_str(), &status) == 0) {
+                return {kindOf(status), identityOf(status), {}, {}};
+            }
+            if (errno != ENOENT) {
+                return {};
+            }
             std::optional<std::string> target = linkTarget(path);
             if (!target) {
                 return {};
             }
             path = std::move(*target);
             continue;
+        }
+        if (errno != ENOENT) {
+            return {};
         }
         const std::size_t slash = path.rfind('/');
         std::string name = slash == std::string::npos ? path : path.substr(slash + 1);

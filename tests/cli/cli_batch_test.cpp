@@ -44,6 +44,12 @@ void writeText(const std::filesystem::path& path, const std::string& text) {
     writeFileBytes(path, Bytes(text.begin(), text.end()));
 }
 
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
+
 std::size_t filesIn(const std::filesystem::path& folder) {
     std::size_t count = 0;
     for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder)) {
@@ -416,9 +422,8 @@ TEST(Batch, ReadErrorOfTheManifestWritesNothing) {
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.RUN"));
 }
 
-#ifndef _WIN32
 // Two names of one file are one output however they reach it; two files are two outputs
-// however alike their names. (Windows spellings are rows of the Windows suite.)
+// however alike their names. Each name is in the test's folder unless it says "{dir}".
 struct SameFileCase {
     const char* name;
     // Makes what the two names need in the folder.
@@ -445,16 +450,21 @@ TEST_P(BatchOutputs, AreOneWhenTheSystemOpensOneFile) {
         std::sort(files.begin(), files.end());
         return files;
     };
-    const std::string dir = utf8Path(folder.path()) + "/";
-    writeText(folder.path() / "manifest.tsv",
-              dir + c.first + "\tfirst\t\n" + dir + c.second + "\tsecond\t\n");
+    const std::string dir = utf8Path(folder.path()) + kSeparator;
+    const auto spelled = [&dir](std::string name) {
+        const std::size_t at = name.find("{dir}");
+        return at == std::string::npos ? dir + name : name.replace(at, 5, dir);
+    };
+    const std::string first = spelled(c.first);
+    const std::string second = spelled(c.second);
+    writeText(folder.path() / "manifest.tsv", first + "\tfirst\t\n" + second + "\tsecond\t\n");
     const auto untouched = before();
 
     const ProcessRun run =
         runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
     if (c.oneFile) {
         EXPECT_EQ(run.exitCode, 64) << run.err;
-        EXPECT_NE(run.err.find("xolrc-cli: line 2: OUTPUT " + shownName(dir + c.second) +
+        EXPECT_NE(run.err.find("xolrc-cli: line 2: OUTPUT " + shownName(second) +
                                " is also the output of line 1\n"),
                   std::string::npos)
             << run.err;
@@ -462,8 +472,8 @@ TEST_P(BatchOutputs, AreOneWhenTheSystemOpensOneFile) {
     } else {
         EXPECT_EQ(run.exitCode, 0) << run.err;
         EXPECT_EQ(run.out, "2 run programs written\n");
-        EXPECT_EQ(readFileBytes(dir + c.first), filledRunProgram(runTemplate(), "first", ""));
-        EXPECT_EQ(readFileBytes(dir + c.second), filledRunProgram(runTemplate(), "second", ""));
+        EXPECT_EQ(readFileBytes(first), filledRunProgram(runTemplate(), "first", ""));
+        EXPECT_EQ(readFileBytes(second), filledRunProgram(runTemplate(), "second", ""));
     }
 }
 
@@ -471,46 +481,62 @@ void existing(const std::filesystem::path& path) {
     writeText(path, "older");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BatchOutputs,
-    ::testing::Values(SameFileCase{"SymbolicLinkToAnExistingFile",
-                                   [](const std::filesystem::path& f) {
-                                       existing(f / "a.RUN");
-                                       std::filesystem::create_symlink("a.RUN", f / "l.RUN");
-                                   },
-                                   "a.RUN", "l.RUN", true},
-                      SameFileCase{"DanglingSymbolicLinkAndTheNameItCreates",
-                                   [](const std::filesystem::path& f) {
-                                       std::filesystem::create_symlink("sub/n.RUN", f / "l.RUN");
-                                   },
-                                   "l.RUN", "sub/n.RUN", true},
-                      SameFileCase{"HardLink",
-                                   [](const std::filesystem::path& f) {
-                                       existing(f / "a.RUN");
-                                       std::filesystem::create_hard_link(f / "a.RUN", f / "h.RUN");
-                                   },
-                                   "a.RUN", "h.RUN", true},
-                      SameFileCase{"NewFileThroughALinkedFolder",
-                                   [](const std::filesystem::path& f) {
-                                       std::filesystem::create_directory_symlink("sub", f / "ldir");
-                                   },
-                                   "sub/c.RUN", "ldir/c.RUN", true},
-                      SameFileCase{"DotDotAfterALinkIsTheLinkTargetsParent",
-                                   [](const std::filesystem::path& f) {
-                                       std::filesystem::create_directory_symlink("sub/deep",
-                                                                                 f / "lnk");
-                                   },
-                                   "sub/b.RUN", "lnk/../b.RUN", true},
-                      SameFileCase{"DotDotAfterALinkIsNotTheLinksOwnFolder",
-                                   [](const std::filesystem::path& f) {
-                                       std::filesystem::create_directory_symlink("sub/deep",
-                                                                                 f / "lnk");
-                                   },
-                                   "a.RUN", "lnk/../a.RUN", false},
-                      SameFileCase{"LetterCaseMakesTwoFilesHere",
-                                   [](const std::filesystem::path&) {}, "a.RUN", "A.RUN", false}),
-    xolrc::test::RowName());
+std::vector<SameFileCase> sameFileRows() {
+    const auto nothing = [](const std::filesystem::path&) {};
+#ifdef _WIN32
+    // As NTFS compares names: in any letter case, Unicode's too, and through the long-path
+    // and device-namespace forms of a drive's path.
+    return {
+        SameFileCase{"LongPathForm", nothing, "a.RUN", "\\\\?\\{dir}a.RUN", true},
+        SameFileCase{"DeviceNamespaceFormOfADrive", nothing, "a.RUN", "\\\\.\\{dir}a.RUN", true},
+        SameFileCase{"AccentedLetterCase", nothing, "\xC3\xA9.RUN", "\xC3\x89.RUN", true},
+        SameFileCase{"GreekLetterCase", nothing, "\xCE\xA3.RUN", "\xCF\x83.RUN", true},
+        SameFileCase{"ExistingFileInAnotherCase",
+                     [](const std::filesystem::path& f) { existing(f / "a.RUN"); }, "a.RUN",
+                     "A.RUN", true},
+        SameFileCase{"TwoFilesOfAlikeNames", nothing, "a.RUN", "a.RUN.RUN", false},
+    };
+#else
+    return {SameFileCase{"SymbolicLinkToAnExistingFile",
+                         [](const std::filesystem::path& f) {
+                             existing(f / "a.RUN");
+                             std::filesystem::create_symlink("a.RUN", f / "l.RUN");
+                         },
+                         "a.RUN", "l.RUN", true},
+            SameFileCase{"DanglingSymbolicLinkAndTheNameItCreates",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_symlink("sub/n.RUN", f / "l.RUN");
+                         },
+                         "l.RUN", "sub/n.RUN", true},
+            SameFileCase{"HardLink",
+                         [](const std::filesystem::path& f) {
+                             existing(f / "a.RUN");
+                             std::filesystem::create_hard_link(f / "a.RUN", f / "h.RUN");
+                         },
+                         "a.RUN", "h.RUN", true},
+            SameFileCase{"NewFileThroughALinkedFolder",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_directory_symlink("sub", f / "ldir");
+                         },
+                         "sub/c.RUN", "ldir/c.RUN", true},
+            SameFileCase{"DotDotAfterALinkIsTheLinkTargetsParent",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_directory_symlink("sub/deep", f / "lnk");
+                         },
+                         "sub/b.RUN", "lnk/../b.RUN", true},
+            SameFileCase{"DotDotAfterALinkIsNotTheLinksOwnFolder",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_directory_symlink("sub/deep", f / "lnk");
+                         },
+                         "a.RUN", "lnk/../a.RUN", false},
+            SameFileCase{"LetterCaseMakesTwoFilesHere", nothing, "a.RUN", "A.RUN", false}};
+#endif
+}
 
+INSTANTIATE_TEST_SUITE_P(Cases, BatchOutputs, ::testing::ValuesIn(sameFileRows()),
+                         xolrc::test::RowName());
+
+#ifndef _WIN32
 // The file system, with an action of another process's before the batch writes its first
 // file, that is, once the check is over.
 class ActingBeforeTheFirstWrite final : public FileSystem {
