@@ -29,7 +29,6 @@
 // Everything decided about the file (its kind, its identity, its length, emptying it) is
 // decided once both locks are held; a file is emptied only then, so a file another program
 // holds is never touched.
-#include "posix_file_layer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -40,11 +39,13 @@
 #include <cerrno>
 #include <climits>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
 
 #include "file_error.h"
+#include "file_layer.h"
 
 namespace xolrc {
 namespace {
@@ -232,22 +233,13 @@ bool isLockConflict(int error) {
 
 enum class Opening { createOrEmpty, existingForWriting, existingForReading };
 
-// Where tests let another program act; both empty in the tool.
-struct Pauses {
-    std::function<void(const std::string&)> betweenLookAndOpen;
-    std::function<void(const std::string&)> betweenOpenAndLock;
-};
-
-OpenedFile openHeld(const std::string& path, Opening opening, const Pauses& pauses) {
+OpenedFile openHeld(const std::string& path, Opening opening) {
     const bool writing = opening != Opening::existingForReading;
     // A path that cannot be looked at (missing, or a folder on the way that may not be
     // searched) is left to the open, which gives the system's reason.
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
         return {nullptr, kNotARegularFile};
-    }
-    if (pauses.betweenLookAndOpen) {
-        pauses.betweenLookAndOpen(path);
     }
     // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
     int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -259,9 +251,6 @@ OpenedFile openHeld(const std::string& path, Opening opening, const Pauses& paus
         return {nullptr, systemReason(errno)};
     }
     auto file = std::make_unique<PosixFile>(descriptor, writing);  // closes on every early return
-    if (pauses.betweenOpenAndLock) {
-        pauses.betweenOpenAndLock(path);
-    }
     file->lockAsked();
     const int lockError = lockWholeFile(descriptor, writing);
     struct stat status {};
@@ -360,17 +349,14 @@ NameLookup lookUpPath(std::string path) {
 
 class PosixFileSystem final : public FileSystem {
 public:
-    PosixFileSystem() = default;
-    explicit PosixFileSystem(Pauses pauses) : pauses_(std::move(pauses)) {}
-
     OpenedFile createOrReplace(const std::string& path) override {
-        return openHeld(path, Opening::createOrEmpty, pauses_);
+        return openHeld(path, Opening::createOrEmpty);
     }
     OpenedFile openExisting(const std::string& path) override {
-        return openHeld(path, Opening::existingForWriting, pauses_);
+        return openHeld(path, Opening::existingForWriting);
     }
     OpenedFile openForReading(const std::string& path) override {
-        return openHeld(path, Opening::existingForReading, pauses_);
+        return openHeld(path, Opening::existingForReading);
     }
     NameLookup lookUp(const std::string& path) override {
         if (path.find('\0') != std::string::npos) {
@@ -378,9 +364,6 @@ public:
         }
         return lookUpPath(path);
     }
-
-private:
-    Pauses pauses_;
 };
 
 }  // namespace
@@ -388,16 +371,6 @@ private:
 FileSystem& platformFileSystem() {
     static PosixFileSystem fileSystem;  // holds no state
     return fileSystem;
-}
-
-std::unique_ptr<FileSystem> posixFileSystemPausingBeforeLock(
-    std::function<void(const std::string&)> betweenOpenAndLock) {
-    return std::make_unique<PosixFileSystem>(Pauses{{}, std::move(betweenOpenAndLock)});
-}
-
-std::unique_ptr<FileSystem> posixFileSystemPausingBeforeOpen(
-    std::function<void(const std::string&)> betweenLookAndOpen) {
-    return std::make_unique<PosixFileSystem>(Pauses{std::move(betweenLookAndOpen), {}});
 }
 
 }  // namespace xolrc

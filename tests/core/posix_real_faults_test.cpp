@@ -29,7 +29,7 @@
 #include "child_process.h"
 #include "file_bytes.h"
 #include "missing_prerequisite.h"
-#include "posix_file_layer.h"
+#include "pausing_system_calls.h"
 #include "run_generator.h"
 #include "run_template.h"
 #include "run_template_layout.h"
@@ -320,11 +320,12 @@ TEST(PosixRealFaults, PathChangedBetweenTheLookAndTheOpenIsStillRefused) {
                 for (int opening = 0; opening < 3; ++opening) {
                     std::filesystem::remove_all(name);
                     test::writeFileBytes(test::pathFromUtf8(name), kTemplate);
-                    const auto fileSystem = posixFileSystemPausingBeforeOpen(
+                    FileSystem& fileSystem = platformFileSystem();
+                    const test::PauseBeforeOpen paused(
                         [&](const std::string& path) { r.replace(path); });
-                    const OpenedFile opened = opening == 0   ? fileSystem->createOrReplace(name)
-                                              : opening == 1 ? fileSystem->openExisting(name)
-                                                             : fileSystem->openForReading(name);
+                    const OpenedFile opened = opening == 0   ? fileSystem.createOrReplace(name)
+                                              : opening == 1 ? fileSystem.openExisting(name)
+                                                             : fileSystem.openForReading(name);
                     problems += (opened.file ? std::string("opened") : opened.problem) + "|";
                 }
                 return problems;
@@ -372,7 +373,7 @@ TEST(PosixRealFaults, FileFilledBetweenOpenAndLockEndsAsExactlyTheRunProgram) {
     const auto path = dir.file("race.RUN");
     const std::string name = test::utf8Path(path);
     int opens = 0;
-    const auto fileSystem = posixFileSystemPausingBeforeLock([&](const std::string& opened) {
+    const test::PauseBeforeLock paused([&](const std::string& opened) {
         if (++opens == 1) {
             test::runInChildProcess([&] {
                 test::writeFileBytes(test::pathFromUtf8(opened), Bytes(10000, 'x'));
@@ -381,7 +382,7 @@ TEST(PosixRealFaults, FileFilledBetweenOpenAndLockEndsAsExactlyTheRunProgram) {
         }
     });
 
-    EXPECT_EQ(runAndReport(name, *fileSystem), "done");
+    EXPECT_EQ(runAndReport(name), "done");
     Bytes expected = kTemplate;
     const std::string program = fixedWidthValue("PROG.EXE", layout::kProgramPlaceholderWidth);
     const std::string cmdLine = fixedWidthValue("/x", layout::kCmdLinePlaceholderWidth);
@@ -400,7 +401,7 @@ TEST(PosixRealFaults, RunThatLosesTheRaceCannotOpenTheFile) {
     const std::string name = test::utf8Path(path);
     int opens = 0;
     std::string secondRun;
-    const auto fileSystem = posixFileSystemPausingBeforeLock([&](const std::string&) {
+    const test::PauseBeforeLock paused([&](const std::string&) {
         if (++opens == 2) {
             secondRun = test::runInChildProcess([&] {
                 try {
@@ -414,7 +415,7 @@ TEST(PosixRealFaults, RunThatLosesTheRaceCannotOpenTheFile) {
         }
     });
 
-    EXPECT_EQ(runAndReport(name, *fileSystem), "Cannot open file " + name);
+    EXPECT_EQ(runAndReport(name), "Cannot open file " + name);
     EXPECT_EQ(secondRun, "done");
     const Bytes written = test::readFileBytes(path);
     ASSERT_EQ(written.size(), kTemplate.size());
