@@ -1,12 +1,12 @@
 // create --batch among hostile neighbours, with real second processes: a standard input that
 // is closed or cannot be read, a file size limit, a full /tmp, one file reached through a
 // bind mount, and a process reading /proc/PID/fd all the while.
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
-#include <dirent.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "argument_vector.h"
-#include "cli_app.h"
 #include "child_process.h"
+#include "cli_app.h"
 #include "file_bytes.h"
 #include "missing_prerequisite.h"
 #include "program_run.h"
@@ -87,7 +87,8 @@ TEST(BatchProcess, StandardInputThatCannotBeReadIsAnErrorWithItsReason) {
         const TempDir folder;
         const ProcessRun run = runToolAfter(c.setup, {"create", "--batch", "-"}, folder);
         EXPECT_EQ(run.exitCode, 2);
-        EXPECT_EQ(run.err, std::string("xolrc-cli: Cannot read standard input: ") + c.reason + "\n");
+        EXPECT_EQ(run.err,
+                  std::string("xolrc-cli: Cannot read standard input: ") + c.reason + "\n");
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(filesIn(folder.path()), 2u) << "the tool's stdout and stderr alone";
     }
@@ -103,7 +104,8 @@ TEST(BatchProcess, TheFileStandardInputComesFromIsNoOutput) {
     EXPECT_EQ(run.err.rfind("xolrc-cli: line 2: OUTPUT ./manifest.tsv is the manifest itself\n", 0),
               0u)
         << run.err;
-    EXPECT_EQ(readFileBytes(folder.path() / "manifest.tsv"), Bytes(manifest.begin(), manifest.end()));
+    EXPECT_EQ(readFileBytes(folder.path() / "manifest.tsv"),
+              Bytes(manifest.begin(), manifest.end()));
     EXPECT_FALSE(std::filesystem::exists(folder.path() / "first.RUN"));
 }
 
@@ -145,9 +147,8 @@ TEST(BatchProcess, FileSizeLimitIsAFileErrorOfEachLineAndNoSignal) {
             std::ostringstream err;
             CliEnvironment environment;
             environment.in = &std::cin;
-            const int exitCode =
-                runCli(argv.count(), argv.values(), out, err, runTemplate(),
-                       platformFileSystem(), environment);
+            const int exitCode = runCli(argv.count(), argv.values(), out, err, runTemplate(),
+                                        platformFileSystem(), environment);
             return "exit " + std::to_string(exitCode) + "|" + out.str() + "|" +
                    std::to_string(filesIn(folder.path()) - 1) + " files|" +
                    err.str().substr(0, err.str().find('\n'));
@@ -168,8 +169,9 @@ TEST(BatchProcess, FullTemporaryFolderCostsABatchNothing) {
     const ProcessRun run = runProgram(
         "unshare",
         {"-m", "sh", "-c",
-         intoFolder(folder) + "exec <manifest.tsv && mount -t tmpfs -o size=16k tmpfs /tmp || exit 99; "
-         "head -c 1048576 /dev/zero >/tmp/fill 2>/dev/null; TMPDIR=/tmp exec \"$0\" \"$@\"",
+         intoFolder(folder) +
+             "exec <manifest.tsv && mount -t tmpfs -o size=16k tmpfs /tmp || exit 99; "
+             "head -c 1048576 /dev/zero >/tmp/fill 2>/dev/null; TMPDIR=/tmp exec \"$0\" \"$@\"",
          XOLRC_CLI_EXECUTABLE, "create", "--batch", "-"},
         folder.path());
     if (run.exitCode == 99) {
@@ -191,8 +193,7 @@ TEST(BatchProcess, OneFileThroughABindMountIsOneOutput) {
               "a/new.RUN\tp\t\nb/new.RUN\tp\t\na/old.RUN\tp\t\nb/old.RUN\tp\t\n");
     const ProcessRun run = runProgram(
         "unshare",
-        {"-m", "sh", "-c",
-         intoFolder(folder) + "mount --bind a b || exit 99; exec \"$0\" \"$@\"",
+        {"-m", "sh", "-c", intoFolder(folder) + "mount --bind a b || exit 99; exec \"$0\" \"$@\"",
          XOLRC_CLI_EXECUTABLE, "create", "--batch", "manifest.tsv"},
         folder.path());
     if (run.exitCode == 99) {
