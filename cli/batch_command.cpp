@@ -201,8 +201,7 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
     const std::vector<std::pair<std::size_t, std::size_t>> repeats = outputs.repeats();
     auto repeat = repeats.begin();
     ManifestLines again(manifest, kLongestManifestLine);
-    for (ManifestLines::Next next;
-         repeat != repeats.end() && (next = again.next(line)) != ManifestLines::Next::end;) {
+    while (repeat != repeats.end() && again.next(line) != ManifestLines::Next::end) {
         if (again.lineNumber() != repeat->first) {
             continue;
         }
@@ -247,7 +246,7 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
     std::string reason;
     std::string_view line;
     ManifestLines lines(manifest->bytes, kLongestManifestLine);
-    for (ManifestLines::Next next; (next = lines.next(line)) != ManifestLines::Next::end;) {
+    while (lines.next(line) != ManifestLines::Next::end) {
         if (isSkipped(line)) {
             continue;
         }
@@ -256,7 +255,8 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
         const std::optional<ManifestEntry> entry = parsedEntry(line, charset, reason);
         if (!entry) {
             progress.clear();
-            messages.error(label + ": " + reason);
+            // Cannot be: the check passed these very bytes.
+            messages.error(lineLabel(lines.lineNumber()) + ": " + reason);
             return kExitInternalError;
         }
         ++attempted;
