@@ -4,8 +4,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -155,6 +157,39 @@ std::string refusedOutput(const NameLookup& lookup, const std::string& output,
     return {};
 }
 
+// The file system the writing goes through, noting which file each line's first step made,
+// so that one file two lines reached (a name another program changed after the check) is
+// told, and counted once.
+class NotingFileSystem final : public FileSystem {
+public:
+    explicit NotingFileSystem(FileSystem& inner) : inner_(inner) {}
+
+    OpenedFile createOrReplace(const std::string& path) override {
+        OpenedFile opened = inner_.createOrReplace(path);
+        if (opened.file) {
+            created_ = opened.file->identity();
+        }
+        return opened;
+    }
+    OpenedFile openExisting(const std::string& path) override { return inner_.openExisting(path); }
+    OpenedFile openForReading(const std::string& path) override {
+        return inner_.openForReading(path);
+    }
+    NameLookup lookUp(const std::string& path) override { return inner_.lookUp(path); }
+
+    std::optional<FileIdentity> takeCreated() { return std::exchange(created_, std::nullopt); }
+
+private:
+    FileSystem& inner_;
+    std::optional<FileIdentity> created_;
+};
+
+struct IdentityHash {
+    std::size_t operator()(const FileIdentity& identity) const {
+        return std::hash<std::uint64_t>()(identity.index * 0x9E3779B97F4A7C15ull ^ identity.volume);
+    }
+};
+
 struct CheckResult {
     std::size_t entries = 0;
     std::size_t refused = 0;
@@ -240,6 +275,8 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
     }
 
     Progress progress(request.showProgress, checked.entries, messages.stream());
+    NotingFileSystem noting(fileSystem);
+    std::unordered_map<FileIdentity, std::size_t, IdentityHash> writtenBy;  // the file, its line
     int worst = kExitSuccess;
     std::size_t written = 0;
     std::size_t attempted = 0;
@@ -267,7 +304,7 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
                     progress.clear();
                     messages.stream() << message << '\n' << std::flush;
                 },
-                fileSystem);
+                noting);
             if (outcome != Outcome::done) {
                 // Every line would meet the same template.
                 messages.error(label + ": the template lacks a placeholder; the batch stops");
@@ -275,6 +312,20 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
                 break;
             }
             ++written;
+            if (const std::optional<FileIdentity> file = noting.takeCreated()) {
+                const auto [earlier, first] = writtenBy.try_emplace(*file, lines.lineNumber());
+                if (!first) {
+                    progress.clear();
+                    messages.error(label + ": OUTPUT " +
+                                   shortenedForMessage(entry->output, kEchoedArgumentLimit) +
+                                   " reached the file line " + std::to_string(earlier->second) +
+                                   " wrote, whose run program is lost: a name changed after "
+                                   "the check");
+                    earlier->second = lines.lineNumber();
+                    --written;
+                    worst = std::max(worst, kExitFileError);
+                }
+            }
         } catch (const FileError& error) {
             progress.clear();
             messages.error(

@@ -618,6 +618,33 @@ TEST(Batch, ManifestChangedWhileTheBatchRunsChangesNothing) {
         EXPECT_EQ(filesIn(folder.path()), static_cast<std::size_t>(kLines) + 1);
     }
 }
+// Another program makes a later line's name lead to an earlier line's file once the check is
+// over: the earlier run program is lost, and the batch says so and counts it so.
+TEST(Batch, NameChangedAfterTheCheckToAnEarlierLinesFileIsToldAndCounted) {
+    const TempDir folder;
+    const std::string first = utf8Path(folder.path() / "a.RUN");
+    const std::string second = utf8Path(folder.path() / "b.RUN");
+    const std::string manifest = utf8Path(folder.path() / "manifest.tsv");
+    writeText(manifest, first + "\tfirst\t\n" + second + "\tsecond\t\n");
+    std::string changed;
+    ActingBeforeTheFirstWrite fileSystem([&] {
+        changed = xolrc::test::runInChildProcess([&] {
+            return ::symlink(first.c_str(), second.c_str()) == 0 ? std::string("linked")
+                                                                 : std::string("not linked");
+        });
+    });
+    const xolrc::test::ArgumentVector argv("xolrc-cli", {"create", "--batch", manifest});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCli(argv.count(), argv.values(), out, err, runTemplate(), fileSystem), 2);
+    EXPECT_EQ(changed, "linked");
+    EXPECT_EQ(err.str(), "xolrc-cli: line 2: OUTPUT " + shownName(second) +
+                             " reached the file line 1 wrote, whose run program is lost: a name "
+                             "changed after the check\n");
+    EXPECT_EQ(out.str(), "1 run program written, 1 not\n");
+    EXPECT_EQ(readFileBytes(folder.path() / "a.RUN"),
+              filledRunProgram(runTemplate(), "second", ""));
+}
 #endif
 }  // namespace
 }  // namespace xolrc::cli::test
