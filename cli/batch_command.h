@@ -3,11 +3,11 @@
 //
 // A manifest line is OUTPUT<TAB>PROGRAM<TAB>CMDLINE in UTF-8; blank lines and lines that
 // start with "#" are skipped, and a carriage return before the line feed is dropped. The
-// manifest is read twice, as a stream (standard input is kept in a temporary file for the
-// second reading), so memory does not grow with its texts; the check for two lines naming
-// one output keeps a Bloom filter of fixed size.
+// manifest is read once, whole, into memory; the check and the writing both take their lines
+// from that copy, so a manifest changed or cut meanwhile changes nothing.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <istream>
 #include <ostream>

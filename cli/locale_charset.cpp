@@ -133,4 +133,16 @@ OpenedFile LocaleFileSystem::openForReading(const std::string& path) {
     return name ? platform_.openForReading(*name) : OpenedFile{nullptr, problem};
 }
 
+NameLookup LocaleFileSystem::lookUp(const std::string& path) {
+    std::string problem;
+    const std::optional<std::string> name = localName(path, problem);
+    if (!name) {
+        NameLookup lookup;
+        lookup.kind = NameLookup::Kind::unencodable;
+        lookup.problem = problem;
+        return lookup;
+    }
+    return platform_.lookUp(*name);
+}
+
 }  // namespace xolrc::cli

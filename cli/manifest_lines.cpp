@@ -1,73 +1,32 @@
-// Block-wise line reading for manifests.
+// Line splitting for manifests held in memory.
 #include "manifest_lines.h"
-
-#include <algorithm>
 
 namespace xolrc::cli {
 
-bool ManifestLines::fill() {
-    if (failed_) {
-        return false;
-    }
-    const std::optional<std::size_t> count = read_(buffer_);
-    if (!count) {
-        failed_ = true;
-        return false;
-    }
-    position_ = 0;
-    filled_ = *count;
-    return filled_ > 0;
+namespace {
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }
 
-ManifestLines::Next ManifestLines::next(std::string& line) {
-    line.clear();
-    bool tooLong = false;
-    bool any = false;
-    for (;;) {
-        if (position_ == filled_ && !fill()) {
-            if (failed_) {
-                return Next::error;
-            }
-            if (!any) {
-                return Next::end;
-            }
-            break;  // a last line without a line feed
-        }
-        any = true;
-        const char* const start = buffer_.data() + position_;
-        const char* const stop = buffer_.data() + filled_;
-        const char* const feed = std::find(start, stop, '\n');
-        if (!tooLong) {
-            const auto piece = static_cast<std::size_t>(feed - start);
-            if (line.size() + piece > longestLine_) {
-                tooLong = true;
-                line.clear();
-            } else {
-                line.append(start, piece);
-            }
-        }
-        position_ = static_cast<std::size_t>(feed - buffer_.data());
-        if (feed != stop) {
-            ++position_;  // past the line feed
-            break;
-        }
+ManifestLines::ManifestLines(std::string_view manifest, std::size_t longestLine)
+    : rest_(manifest), longestLine_(longestLine) {
+    if (rest_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+        rest_.remove_prefix(kByteOrderMark.size());
     }
+}
+
+ManifestLines::Next ManifestLines::next(std::string_view& line) {
+    if (rest_.empty()) {
+        line = {};
+        return Next::end;
+    }
+    const std::size_t feed = rest_.find('\n');
+    line = rest_.substr(0, feed);
+    rest_.remove_prefix(feed == std::string_view::npos ? rest_.size() : feed + 1);
     ++lineNumber_;
-    if (tooLong) {
-        return Next::tooLong;
-    }
     if (!line.empty() && line.back() == '\r') {
-        line.pop_back();
+        line.remove_suffix(1);
     }
-    return Next::line;
-}
-
-void ManifestLines::restart(Read read) {
-    read_ = std::move(read);
-    position_ = 0;
-    filled_ = 0;
-    failed_ = false;
-    lineNumber_ = 0;
+    return line.size() > longestLine_ ? Next::tooLong : Next::line;
 }
 
 }  // namespace xolrc::cli

@@ -1,41 +1,28 @@
-// Reads a manifest line by line from any source of bytes, in blocks, with a bound on the
-// length of a line, so that memory stays the same however long the manifest is.
+// Takes a manifest held whole in memory apart line by line, with a bound on the length of a
+// line. The lines are views into the one copy the check and the writing both read.
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <functional>
-#include <optional>
-#include <span>
-#include <string>
+#include <string_view>
 
 namespace xolrc::cli {
 
 class ManifestLines {
 public:
-    // Fills the buffer with the next bytes; 0 at the end, nullopt when reading failed.
-    using Read = std::function<std::optional<std::size_t>(std::span<char>)>;
-    enum class Next { line, tooLong, end, error };
+    enum class Next { line, tooLong, end };
 
-    ManifestLines(Read read, std::size_t longestLine)
-        : read_(std::move(read)), longestLine_(longestLine) {}
+    // A UTF-8 byte order mark at the start (as Notepad writes it) is no part of the first
+    // line.
+    ManifestLines(std::string_view manifest, std::size_t longestLine);
 
-    // The next line without its line feed (and without a carriage return before it). A
-    // line longer than longestLine is skipped to its end and given as tooLong.
-    Next next(std::string& line);
-    // Starts again from the first line with another source (the same bytes read again).
-    void restart(Read read);
+    // The next line without its line feed (and without a carriage return before it); the
+    // last line needs no line feed. A line longer than longestLine is given as tooLong.
+    Next next(std::string_view& line);
     std::size_t lineNumber() const { return lineNumber_; }
 
 private:
-    bool fill();
-
-    Read read_;
+    std::string_view rest_;
     std::size_t longestLine_;
-    std::array<char, std::size_t{64} * 1024> buffer_{};
-    std::size_t position_ = 0;
-    std::size_t filled_ = 0;
-    bool failed_ = false;
     std::size_t lineNumber_ = 0;
 };
 

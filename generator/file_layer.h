@@ -36,8 +36,7 @@ public:
     virtual std::optional<std::size_t> read(std::span<std::uint8_t> buffer) = 0;
     // Sets the position from the start of the file.
     virtual bool seek(std::uint64_t position) = 0;
-    // The length of the file, as measured once it was held and changed by this handle's
-    // own writes since.
+    // The length of the file as it was when it was held; asked before any write of its own.
     virtual std::optional<std::uint64_t> length() = 0;
     // Writes at the current position, finishing partial writes; returns how many
     // bytes reached the file (fewer than asked means it could not take more; a file
@@ -55,6 +54,24 @@ public:
 
 protected:
     File() = default;
+};
+
+// What a name leads to, found without opening anything, so that two names can be told to
+// reach one file or two before any is written.
+struct NameLookup {
+    enum class Kind {
+        regularFile,  // identity: the file's
+        missing,      // identity: the folder it would be made in; name: its name there
+        folder,       // identity: the folder's
+        otherKind,    // a FIFO, socket or device
+        unknown,      // cannot be looked at (a folder on the way missing, no access, ...)
+        unencodable,  // the system cannot take the name; problem says why
+    };
+    Kind kind = Kind::unknown;
+    FileIdentity identity;
+    // For missing: the last name as the folder compares names (on Windows in one letter case).
+    std::string name;
+    std::string problem;
 };
 
 // What an open gives: the file, or why there is none.
@@ -83,6 +100,12 @@ public:
     // Opens an existing regular file for reading, position 0. Other readers may share it;
     // a program that holds it for writing keeps it from being opened.
     virtual OpenedFile openForReading(const std::string& path) = 0;
+    // What the name leads to, as an open would resolve it (symbolic links and ".." as the
+    // system follows them); unknown where the file system cannot tell.
+    virtual NameLookup lookUp(const std::string& path) {
+        static_cast<void>(path);
+        return {};
+    }
 };
 
 // The platform's own file system (POSIX or Win32, chosen by the build).

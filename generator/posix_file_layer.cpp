@@ -29,7 +29,6 @@
 // Everything decided about the file (its kind, its identity, its length, emptying it) is
 // decided once both locks are held; a file is emptied only then, so a file another program
 // holds is never touched.
-#include "posix_file_layer.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -38,11 +37,15 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <ctime>
+#include <memory>
+#include <optional>
 #include <system_error>
 #include <utility>
 
 #include "file_error.h"
+#include "file_layer.h"
 
 namespace xolrc {
 namespace {
@@ -97,13 +100,23 @@ private:
     bool blocked_ = false;
 };
 
+#ifdef F_OFD_SETLK
+constexpr int kRecordLockCommand = F_OFD_SETLK;
+#else
+// Without OFD locks (not Linux) the process's record lock stands in; the tool holds one
+// descriptor per file, so nothing of its own releases it early.
+constexpr int kRecordLockCommand = F_SETLK;
+#endif
+
 class PosixFile final : public File {
 public:
     PosixFile(int descriptor, bool writable) : descriptor_(descriptor), writable_(writable) {}
     ~PosixFile() override { close(); }
 
-    void setKnownLength(std::uint64_t length) { length_ = length; }
-    void setIdentity(const struct stat& status) {
+    // From the first attempt at a lock on, close() lets go of whatever was had.
+    void lockAsked() { locked_ = true; }
+    void setHeld(std::uint64_t length, const struct stat& status) {
+        heldLength_ = length;
         identity_ = {static_cast<std::uint64_t>(status.st_dev),
                      static_cast<std::uint64_t>(status.st_ino)};
     }
@@ -128,15 +141,21 @@ public:
         return true;
     }
 
-    // The length is measured under the locks and kept up to date by this handle's own
-    // writes; the locks keep every program that asks for them away meanwhile.
-    std::optional<std::uint64_t> length() override { return length_; }
+    // The length measured under the locks, which keep every program that asks for them away.
+    std::optional<std::uint64_t> length() override { return heldLength_; }
 
     std::size_t write(std::span<const std::uint8_t> bytes) override {
         if (!writable_) {
             return 0;
         }
-        FileSizeSignalBlocked signalBlocked;
+        // The size limit is checked against where a write ends. A write that ends within
+        // the length the file had when it was held cannot meet a limit this process's own
+        // writes already went past (the generator's fills land inside the template it has
+        // just written whole), so only a write beyond that length needs the signal held.
+        std::optional<FileSizeSignalBlocked> signalBlocked;
+        if (position_ + bytes.size() > heldLength_) {
+            signalBlocked.emplace();
+        }
         std::size_t written = 0;
         while (written < bytes.size()) {
             const ssize_t count = retryOnInterrupt([&] {
@@ -145,18 +164,15 @@ public:
             });
             if (count < 0) {
                 lastProblem_ = systemReason(errno);
-                if (errno == EFBIG) {
-                    signalBlocked.takeBackPendingSignal();
+                if (errno == EFBIG && signalBlocked) {
+                    signalBlocked->takeBackPendingSignal();
                 }
             }
             if (count <= 0) {
                 break;  // full disk, file size limit or I/O error
             }
-            written += static_cast<std::size_t>(count);
+            written += static_cast<std::uint64_t>(count);
             position_ += static_cast<std::uint64_t>(count);
-        }
-        if (position_ > length_) {
-            length_ = position_;
         }
         return written;
     }
@@ -165,8 +181,17 @@ public:
         if (descriptor_ < 0) {
             return true;
         }
-        // Closing releases both locks. EINTR still closes the descriptor on Linux, so
-        // the call is never repeated.
+        // Both locks belong to the open file, which lives until its last reference goes;
+        // another process looking through /proc/PID/fd holds one for a moment. Letting go
+        // of them first keeps that moment from reading as the tool's own lock on the file.
+        if (locked_) {
+            retryOnInterrupt([&] { return ::flock(descriptor_, LOCK_UN); });
+            struct flock range {};
+            range.l_type = F_UNLCK;
+            range.l_whence = SEEK_SET;
+            retryOnInterrupt([&] { return ::fcntl(descriptor_, kRecordLockCommand, &range); });
+        }
+        // EINTR still closes the descriptor on Linux, so the call is never repeated.
         const int result = ::close(descriptor_);
         if (result != 0) {
             lastProblem_ = systemReason(errno);
@@ -180,19 +205,12 @@ public:
 private:
     int descriptor_;
     bool writable_;
-    std::uint64_t length_ = 0;
+    bool locked_ = false;
+    std::uint64_t heldLength_ = 0;
     std::uint64_t position_ = 0;
     std::string lastProblem_;
     FileIdentity identity_;
 };
-
-#ifdef F_OFD_SETLK
-constexpr int kRecordLockCommand = F_OFD_SETLK;
-#else
-// Without OFD locks (not Linux) the process's record lock stands in; the tool holds one
-// descriptor per file, so nothing of its own releases it early.
-constexpr int kRecordLockCommand = F_SETLK;
-#endif
 
 // Takes both locks on the whole file without waiting; 0 or the errno of the failure.
 int lockWholeFile(int descriptor, bool exclusive) {
@@ -215,22 +233,13 @@ bool isLockConflict(int error) {
 
 enum class Opening { createOrEmpty, existingForWriting, existingForReading };
 
-// Where tests let another program act; both empty in the tool.
-struct Pauses {
-    std::function<void(const std::string&)> betweenLookAndOpen;
-    std::function<void(const std::string&)> betweenOpenAndLock;
-};
-
-OpenedFile openHeld(const std::string& path, Opening opening, const Pauses& pauses) {
+OpenedFile openHeld(const std::string& path, Opening opening) {
     const bool writing = opening != Opening::existingForReading;
     // A path that cannot be looked at (missing, or a folder on the way that may not be
     // searched) is left to the open, which gives the system's reason.
     struct stat before {};
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
         return {nullptr, kNotARegularFile};
-    }
-    if (pauses.betweenLookAndOpen) {
-        pauses.betweenLookAndOpen(path);
     }
     // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
     int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
@@ -242,9 +251,7 @@ OpenedFile openHeld(const std::string& path, Opening opening, const Pauses& paus
         return {nullptr, systemReason(errno)};
     }
     auto file = std::make_unique<PosixFile>(descriptor, writing);  // closes on every early return
-    if (pauses.betweenOpenAndLock) {
-        pauses.betweenOpenAndLock(path);
-    }
+    file->lockAsked();
     const int lockError = lockWholeFile(descriptor, writing);
     struct stat status {};
     if (::fstat(descriptor, &status) != 0) {
@@ -264,28 +271,99 @@ OpenedFile openHeld(const std::string& path, Opening opening, const Pauses& paus
         }
         length = 0;
     }
-    file->setKnownLength(length);
-    file->setIdentity(status);
+    file->setHeld(length, status);
     return {std::move(file), {}};
+}
+
+NameLookup::Kind kindOf(const struct stat& status) {
+    if (S_ISREG(status.st_mode)) {
+        return NameLookup::Kind::regularFile;
+    }
+    return S_ISDIR(status.st_mode) ? NameLookup::Kind::folder : NameLookup::Kind::otherKind;
+}
+
+FileIdentity identityOf(const struct stat& status) {
+    return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
+// The name a symbolic link leads to, read relative to the folder that holds the link.
+std::optional<std::string> linkTarget(const std::string& link) {
+    std::string target(PATH_MAX, '\0');
+    const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+    if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) {
+        return std::nullopt;
+    }
+    target.resize(static_cast<std::size_t>(length));
+    const std::size_t slash = link.rfind('/');
+    if (target.front() == '/' || slash == std::string::npos) {
+        return target;
+    }
+    return link.substr(0, slash + 1) + target;
+}
+
+// What an open of the path would reach. A name that does not exist is the folder the open
+// would make it in (stat resolves the folder's part as open does, symbolic links and ".."
+// included) and its last name; a dangling symbolic link leads to the name it would create.
+NameLookup lookUpPath(std::string path) {
+    // As many links as the kernel follows (its MAXSYMLINKS), then the open would fail.
+    for (int links = 0; links <= 40; ++links) {
+        // lstat first: a name with no entry at all, the common case of a new file, then
+        // costs no second look at it.
+        struct stat status {};
+        if (::lstat(path.c_str(), &status) == 0) {
+            if (!S_ISLNK(status.st_mode)) {
+                return {kindOf(status), identityOf(status), {}, {}};
+            }
+            if (::stat(path.c_str(), &status) == 0) {
+                return {kindOf(status), identityOf(status), {}, {}};
+            }
+            if (errno != ENOENT) {
+                return {};
+            }
+            std::optional<std::string> target = linkTarget(path);
+            if (!target) {
+                return {};
+            }
+            path = std::move(*target);
+            continue;
+        }
+        if (errno != ENOENT) {
+            return {};
+        }
+        const std::size_t slash = path.rfind('/');
+        std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+        if (name.empty() || name == "." || name == "..") {
+            return {};
+        }
+        const std::string folder = slash == std::string::npos ? std::string(".")
+                                   : slash == 0               ? std::string("/")
+                                                              : path.substr(0, slash);
+        struct stat folderStatus {};
+        if (::stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)) {
+            return {};
+        }
+        return {NameLookup::Kind::missing, identityOf(folderStatus), std::move(name), {}};
+    }
+    return {};
 }
 
 class PosixFileSystem final : public FileSystem {
 public:
-    PosixFileSystem() = default;
-    explicit PosixFileSystem(Pauses pauses) : pauses_(std::move(pauses)) {}
-
     OpenedFile createOrReplace(const std::string& path) override {
-        return openHeld(path, Opening::createOrEmpty, pauses_);
+        return openHeld(path, Opening::createOrEmpty);
     }
     OpenedFile openExisting(const std::string& path) override {
-        return openHeld(path, Opening::existingForWriting, pauses_);
+        return openHeld(path, Opening::existingForWriting);
     }
     OpenedFile openForReading(const std::string& path) override {
-        return openHeld(path, Opening::existingForReading, pauses_);
+        return openHeld(path, Opening::existingForReading);
     }
-
-private:
-    Pauses pauses_;
+    NameLookup lookUp(const std::string& path) override {
+        if (path.find('\0') != std::string::npos) {
+            return {};
+        }
+        return lookUpPath(path);
+    }
 };
 
 }  // namespace
@@ -293,16 +371,6 @@ private:
 FileSystem& platformFileSystem() {
     static PosixFileSystem fileSystem;  // holds no state
     return fileSystem;
-}
-
-std::unique_ptr<FileSystem> posixFileSystemPausingBeforeLock(
-    std::function<void(const std::string&)> betweenOpenAndLock) {
-    return std::make_unique<PosixFileSystem>(Pauses{{}, std::move(betweenOpenAndLock)});
-}
-
-std::unique_ptr<FileSystem> posixFileSystemPausingBeforeOpen(
-    std::function<void(const std::string&)> betweenLookAndOpen) {
-    return std::make_unique<PosixFileSystem>(Pauses{std::move(betweenLookAndOpen), {}});
 }
 
 }  // namespace xolrc

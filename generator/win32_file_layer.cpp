@@ -171,17 +171,26 @@ bool isDeviceNamespacePath(std::wstring_view full) {
 // Whether the path names something that is surely no disk file, found without opening it: a
 // device, or a folder. A path whose attributes cannot be read (one that does not exist yet,
 // among others) is left to the open, which gives the system's reason.
-bool isKnownNoDiskFile(const std::wstring& wide) {
+std::optional<std::wstring> fullPathOf(const std::wstring& wide) {
     const DWORD needed = ::GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
     if (needed == 0) {
-        return false;
+        return std::nullopt;
     }
     std::wstring full(needed, L'\0');
     const DWORD length = ::GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
     if (length == 0 || length >= needed) {
-        return false;
+        return std::nullopt;
     }
     full.resize(length);
+    return full;
+}
+
+bool isKnownNoDiskFile(const std::wstring& wide) {
+    const std::optional<std::wstring> fullPath = fullPathOf(wide);
+    if (!fullPath) {
+        return false;
+    }
+    const std::wstring& full = *fullPath;
     if (isDeviceNamespacePath(full)) {
         return true;
     }
@@ -220,6 +229,85 @@ OpenedFile openDiskFile(const std::string& path, DWORD access, DWORD share, DWOR
     return {std::make_unique<Win32File>(handle.release(), identity), {}};
 }
 
+FileIdentity identityOf(const BY_HANDLE_FILE_INFORMATION& information) {
+    return {information.dwVolumeSerialNumber,
+            (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+// Which file or folder the full path is, from a handle that asks for no access to its data
+// (so it neither conflicts with another program's share mode nor touches the file), opened
+// with backup semantics so that a folder opens too.
+std::optional<FileIdentity> identityOfPath(const std::wstring& full) {
+    const HandleOwner handle(
+        ::CreateFileW(full.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (handle.get() == INVALID_HANDLE_VALUE ||
+        !::GetFileInformationByHandle(handle.get(), &information)) {
+        return std::nullopt;
+    }
+    return identityOf(information);
+}
+
+// A name as the folder compares names: NTFS and FAT match names in any letter case, by an
+// upper-case table of Unicode's; the invariant upper case is the closest the API gives.
+std::optional<std::string> comparedName(const std::wstring& name) {
+    std::wstring upper(name.size(), L'\0');
+    if (!name.empty() &&
+        ::LCMapStringW(LOCALE_INVARIANT, LCMAP_UPPERCASE, name.c_str(),
+                       static_cast<int>(name.size()), upper.data(),
+                       static_cast<int>(upper.size())) != static_cast<int>(name.size())) {
+        return std::nullopt;
+    }
+    return win32::utf8FromWide(upper);
+}
+
+// What the path reaches. The full path takes away what the system takes away (".", "..",
+// a trailing dot or space, "/" for "\\"); a \\?\ or \\.\ path to a drive and a second
+// drive letter on one folder reach the same file or folder, whose volume and file index tell.
+NameLookup lookUpPath(const std::string& path) {
+    const std::wstring wide = widePath(path);
+    const std::optional<std::wstring> full = wide.empty() ? std::nullopt : fullPathOf(wide);
+    if (!full) {
+        return {};
+    }
+    if (isDeviceNamespacePath(*full)) {
+        return {NameLookup::Kind::otherKind, {}, {}, {}};
+    }
+    const DWORD attributes = ::GetFileAttributesW(full->c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES) {
+        if ((attributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+            return {NameLookup::Kind::otherKind, {}, {}, {}};
+        }
+        const std::optional<FileIdentity> identity = identityOfPath(*full);
+        if (!identity) {
+            return {};
+        }
+        return {(attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? NameLookup::Kind::folder
+                                                             : NameLookup::Kind::regularFile,
+                *identity,
+                {},
+                {}};
+    }
+    if (::GetLastError() != ERROR_FILE_NOT_FOUND) {
+        return {};
+    }
+    const std::size_t slash = full->rfind(L'\\');
+    if (slash == std::wstring::npos || slash + 1 == full->size()) {
+        return {};
+    }
+    std::wstring folder = full->substr(0, slash);
+    if (!folder.empty() && folder.back() == L':') {
+        folder += L'\\';  // the root of a drive
+    }
+    const std::optional<FileIdentity> identity = identityOfPath(folder);
+    std::optional<std::string> name = comparedName(full->substr(slash + 1));
+    if (!identity || !name) {
+        return {};
+    }
+    return {NameLookup::Kind::missing, *identity, std::move(*name), {}};
+}
+
 class Win32FileSystem final : public FileSystem {
 public:
     OpenedFile createOrReplace(const std::string& path) override {
@@ -231,6 +319,7 @@ public:
     OpenedFile openForReading(const std::string& path) override {
         return openDiskFile(path, GENERIC_READ, FILE_SHARE_READ, OPEN_EXISTING);
     }
+    NameLookup lookUp(const std::string& path) override { return lookUpPath(path); }
 };
 
 }  // namespace

@@ -1,11 +1,25 @@
 // create --batch: every line checked before anything is written, then the files in order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <streambuf>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "child_process.h"
+#endif
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "argument_vector.h"
+#include "fault_injecting_file_system.h"
 #include "file_bytes.h"
 #include "in_process_cli.h"
 #include "named_rows.h"
@@ -29,6 +43,12 @@ using xolrc::test::writeFileBytes;
 void writeText(const std::filesystem::path& path, const std::string& text) {
     writeFileBytes(path, Bytes(text.begin(), text.end()));
 }
+
+#ifdef _WIN32
+constexpr const char* kSeparator = "\\";
+#else
+constexpr const char* kSeparator = "/";
+#endif
 
 std::size_t filesIn(const std::filesystem::path& folder) {
     std::size_t count = 0;
@@ -80,8 +100,11 @@ TEST(Batch, TenThousandLinesWriteWhatCreateWritesOneAtATime) {
 
 struct RefusedLineCase {
     const char* name;
-    std::string line;  // "OUT" stands for a name in the test's folder
+    // "OUT" stands for a name in the test's folder, "DIR" for a folder there, "MANIFEST"
+    // for the manifest and "FIFO" for a FIFO beside it.
+    std::string line;
     std::string reason;
+    std::string reasonEnd = {};  // how the line's message ends, when it names a file
 };
 
 class BatchRefuses : public ::testing::TestWithParam<RefusedLineCase> {};
@@ -92,11 +115,19 @@ TEST_P(BatchRefuses, TheLineByNumberAndWritesNothing) {
     const TempDir folder;
     const auto outputs = folder.path() / "out";
     std::filesystem::create_directories(outputs);
-    const std::string out = utf8Path(outputs / "bad.RUN");
     std::string line = c.line;
-    for (std::size_t at; (at = line.find("OUT")) != std::string::npos;) {
-        line.replace(at, 3, out);
-    }
+    const auto put = [&line](const std::string& placeholder, const std::string& name) {
+        for (std::size_t at; (at = line.find(placeholder)) != std::string::npos;) {
+            line.replace(at, placeholder.size(), name);
+        }
+    };
+    put("MANIFEST", utf8Path(folder.path() / "manifest.tsv"));
+    put("FIFO", utf8Path(folder.path() / "pipe"));
+    put("OUT", utf8Path(outputs / "bad.RUN"));
+    put("DIR", utf8Path(outputs));
+#ifndef _WIN32
+    ASSERT_EQ(::mkfifo(utf8Path(folder.path() / "pipe").c_str(), 0600), 0);
+#endif
     const std::string manifest = utf8Path(outputs / "a.RUN") + "\tnotepad.exe\t/a\n# note\n" +
                                  line + "\n" + utf8Path(outputs / "b.RUN") + "\tcalc.exe\t\n";
     writeText(folder.path() / "manifest.tsv", manifest);
@@ -107,15 +138,16 @@ TEST_P(BatchRefuses, TheLineByNumberAndWritesNothing) {
     EXPECT_EQ(run.exitCode, 64);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("xolrc-cli: line 3: " + c.reason, 0), 0u) << run.err;
+    const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+    EXPECT_TRUE(firstLine.ends_with(c.reasonEnd)) << firstLine;
     EXPECT_NE(run.err.find("xolrc-cli: 1 line refused; no run program written\n"),
               std::string::npos)
         << run.err;
     EXPECT_EQ(filesIn(outputs), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BatchRefuses,
-    ::testing::Values(
+std::vector<RefusedLineCase> refusedLines() {
+    std::vector<RefusedLineCase> rows{
         RefusedLineCase{"TwoFields", "OUT\tnotepad.exe", "it has 2 fields"},
         RefusedLineCase{"FourFields", "OUT\ta\tb\tc", "it has 4 fields"},
         RefusedLineCase{"OneField", "OUT", "it has 1 field;"},
@@ -131,8 +163,29 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedLineCase{"FolderName", "OUT/\tx\ty", "OUTPUT "},
         RefusedLineCase{"DotDot", "OUT/..\tx\ty", "OUTPUT "},
         RefusedLineCase{"LineTooLong", "OUT\tx\t" + std::string(70000, 'c'),
-                        "it is longer than 65536 bytes"}),
-    xolrc::test::RowName());
+                        "it is longer than 65536 bytes"},
+        RefusedLineCase{"OneByteOverTheLongestLine", "#" + std::string(65536, 'c'),
+                        "it is longer than 65536 bytes"},
+        RefusedLineCase{"ZeroByteInOutput", std::string("OUT\0x\tx\ty", 9),
+                        "OUTPUT holds a zero byte"},
+        RefusedLineCase{"ExistingFolder", "DIR\tx\ty", "OUTPUT ", " names a folder"},
+        RefusedLineCase{"TheManifestItself", "MANIFEST\tx\ty", "OUTPUT ",
+                        " is the manifest itself"},
+    };
+#ifndef _WIN32
+    rows.insert(rows.end(),
+                {
+                    RefusedLineCase{"Fifo", "FIFO\tx\ty", "OUTPUT ",
+                                    " is not a regular file (a device, FIFO or socket)"},
+                    RefusedLineCase{"Device", "/dev/null\tx\ty", "OUTPUT /dev/null",
+                                    " is not a regular file (a device, FIFO or socket)"},
+                });
+#endif
+    return rows;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchRefuses, ::testing::ValuesIn(refusedLines()),
+                         xolrc::test::RowName());
 
 // Two lines naming one output, however spelled, are refused by the later line's number.
 TEST(Batch, TwoLinesNamingOneOutputAreRefused) {
@@ -255,5 +308,343 @@ TEST(Batch, TemplateWithoutPlaceholderStopsTheBatch) {
     EXPECT_EQ(run.out, "0 run programs written, 2 not\n");
 }
 
+// The shapes a line may take at the edges of the rule: each manifest writes its one file.
+struct LineShapeCase {
+    const char* name;
+    std::string manifest;  // "OUT" stands for the output's name
+};
+
+class BatchTakes : public ::testing::TestWithParam<LineShapeCase> {};
+
+TEST_P(BatchTakes, TheLineAsItsOneFile) {
+    const TempDir folder;
+    std::string manifest = GetParam().manifest;
+    const std::string out = utf8Path(folder.path() / "a.RUN");
+    manifest.replace(manifest.find("OUT"), 3, out);
+    writeText(folder.path() / "manifest.tsv", manifest);
+    const ProcessRun run =
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "1 run program written\n");
+    EXPECT_EQ(readFileBytes(folder.path() / "a.RUN"), filledRunProgram(runTemplate(), "p", "c"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BatchTakes,
+    ::testing::Values(LineShapeCase{"LastLineWithoutALineEnd", "# first\nOUT\tp\tc"},
+                      LineShapeCase{"LastLineWithACarriageReturnOnly", "OUT\tp\tc\r"},
+                      LineShapeCase{"LineOfExactlyTheLongestLength",
+                                    "#" + std::string(65535, 'x') + "\nOUT\tp\tc\n"},
+                      LineShapeCase{"LongestLineBeforeACarriageReturn",
+                                    "#" + std::string(65535, 'x') + "\r\nOUT\tp\tc\r\n"},
+                      LineShapeCase{"ByteOrderMarkBeforeTheFirstLine", "\xEF\xBB\xBFOUT\tp\tc\n"},
+                      LineShapeCase{"ByteOrderMarkBeforeAComment",
+                                    "\xEF\xBB\xBF# note\nOUT\tp\tc\n"}),
+    xolrc::test::RowName());
+
+// A byte order mark on standard input is dropped as in a file; only at the very start.
+TEST(Batch, ByteOrderMarkOnStandardInputIsNoPartOfTheName) {
+    const TempDir folder;
+    const std::string out = utf8Path(folder.path() / "a.RUN");
+    std::istringstream in("\xEF\xBB\xBF" + out + "\tp\tc\n\xEF\xBB\xBF" + out + "2\tp\tc\n");
+    CliEnvironment environment;
+    environment.in = &in;
+    const ProcessRun run = runInProcess({"create", "--batch", "-"}, environment);
+    EXPECT_EQ(run.exitCode, 2) << run.err;
+    EXPECT_EQ(run.err.rfind("xolrc-cli: line 2: Cannot create file \\xEF\\xBB\\xBF", 0), 0u)
+        << run.err;
+    EXPECT_EQ(run.out, "1 run program written, 1 not\n");
+    EXPECT_EQ(readFileBytes(folder.path() / "a.RUN"), filledRunProgram(runTemplate(), "p", "c"));
+}
+
+// The progress line shows from exactly 100 lines on.
+TEST(Batch, ProgressShowsFromExactlyAHundredLines) {
+    for (const int lines : {99, 100}) {
+        SCOPED_TRACE(lines);
+        const TempDir folder;
+        std::string manifest;
+        for (int i = 0; i < lines; ++i) {
+            manifest += utf8Path(folder.path() / (std::to_string(i) + ".RUN")) + "\tp\tc\n";
+        }
+        std::istringstream in(manifest);
+        CliEnvironment environment;
+        environment.in = &in;
+        environment.errIsTerminal = true;
+        const ProcessRun run = runInProcess({"create", "--batch", "-"}, environment);
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        const std::string shown = "\rxolrc-cli: writing 100 of 100";
+        EXPECT_EQ(run.err.find(shown) != std::string::npos, lines == 100) << run.err;
+        EXPECT_EQ(run.err.empty(), lines == 99) << run.err;
+    }
+}
+
+// A stream buffer whose reading fails after some bytes, as a device or a broken pipe does.
+class FailingInput final : public std::streambuf {
+public:
+    explicit FailingInput(std::string first) : first_(std::move(first)) {
+        setg(first_.data(), first_.data(), first_.data() + first_.size());
+    }
+
+protected:
+    int_type underflow() override { throw std::ios_base::failure("input/output error"); }
+
+private:
+    std::string first_;
+};
+
+// A read that fails, of standard input or of a manifest file, ends the batch before the
+// check with the reason, and nothing is written.
+TEST(Batch, ReadErrorOfTheManifestWritesNothing) {
+    const TempDir folder;
+    const std::string line = utf8Path(folder.path() / "a.RUN") + "\tp\tc\n";
+    FailingInput failing(line);
+    std::istream in(&failing);
+    CliEnvironment environment;
+    environment.in = &in;
+    const ProcessRun fromInput = runInProcess({"create", "--batch", "-"}, environment);
+    EXPECT_EQ(fromInput.exitCode, 2);
+    EXPECT_EQ(fromInput.err, "xolrc-cli: Cannot read standard input\n");
+    EXPECT_EQ(fromInput.out, "");
+
+    const std::string manifest = utf8Path(folder.path() / "manifest.tsv");
+    writeText(manifest, line);
+    xolrc::test::FaultInjectingFileSystem fileSystem(platformFileSystem());
+    fileSystem.failCall(3);  // the open for reading, its length, then its first read
+    const xolrc::test::ArgumentVector argv("xolrc-cli", {"create", "--batch", manifest});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCli(argv.count(), argv.values(), out, err, runTemplate(), fileSystem), 2);
+    ASSERT_TRUE(fileSystem.firstFault());
+    EXPECT_EQ(fileSystem.firstFault()->call, xolrc::test::FileCall::read);
+    EXPECT_EQ(err.str().rfind("xolrc-cli: Cannot read file " + shownName(manifest), 0), 0u)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "a.RUN"));
+}
+
+// Two names of one file are one output however they reach it; two files are two outputs
+// however alike their names. Each name is in the test's folder unless it says "{dir}".
+struct SameFileCase {
+    const char* name;
+    // Makes what the two names need in the folder.
+    std::function<void(const std::filesystem::path&)> prepare;
+    std::string first;
+    std::string second;
+    bool oneFile;
+};
+
+class BatchOutputs : public ::testing::TestWithParam<SameFileCase> {};
+
+TEST_P(BatchOutputs, AreOneWhenTheSystemOpensOneFile) {
+    const SameFileCase& c = GetParam();
+    const TempDir folder;
+    std::filesystem::create_directories(folder.path() / "sub" / "deep");
+    c.prepare(folder.path());
+    const auto before = [&] {
+        std::vector<std::pair<std::string, Bytes>> files;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(folder.path())) {
+            if (entry.is_regular_file()) {
+                files.emplace_back(utf8Path(entry.path()), readFileBytes(entry.path()));
+            }
+        }
+        std::sort(files.begin(), files.end());
+        return files;
+    };
+    const std::string dir = utf8Path(folder.path()) + kSeparator;
+    const auto spelled = [&dir](std::string name) {
+        const std::size_t at = name.find("{dir}");
+        return at == std::string::npos ? dir + name : name.replace(at, 5, dir);
+    };
+    const std::string first = spelled(c.first);
+    const std::string second = spelled(c.second);
+    writeText(folder.path() / "manifest.tsv", first + "\tfirst\t\n" + second + "\tsecond\t\n");
+    const auto untouched = before();
+
+    const ProcessRun run =
+        runInProcess({"create", "--batch", utf8Path(folder.path() / "manifest.tsv")});
+    if (c.oneFile) {
+        EXPECT_EQ(run.exitCode, 64) << run.err;
+        EXPECT_NE(run.err.find("xolrc-cli: line 2: OUTPUT " + shownName(second) +
+                               " is also the output of line 1\n"),
+                  std::string::npos)
+            << run.err;
+        EXPECT_EQ(before(), untouched) << "nothing is written";
+    } else {
+        EXPECT_EQ(run.exitCode, 0) << run.err;
+        EXPECT_EQ(run.out, "2 run programs written\n");
+        EXPECT_EQ(readFileBytes(first), filledRunProgram(runTemplate(), "first", ""));
+        EXPECT_EQ(readFileBytes(second), filledRunProgram(runTemplate(), "second", ""));
+    }
+}
+
+void existing(const std::filesystem::path& path) {
+    writeText(path, "older");
+}
+
+std::vector<SameFileCase> sameFileRows() {
+    const auto nothing = [](const std::filesystem::path&) {};
+#ifdef _WIN32
+    // As NTFS compares names: in any letter case, Unicode's too, and through the long-path
+    // and device-namespace forms of a drive's path.
+    return {
+        SameFileCase{"LongPathForm", nothing, "a.RUN", "\\\\?\\{dir}a.RUN", true},
+        SameFileCase{"DeviceNamespaceFormOfADrive", nothing, "a.RUN", "\\\\.\\{dir}a.RUN", true},
+        SameFileCase{"AccentedLetterCase", nothing, "\xC3\xA9.RUN", "\xC3\x89.RUN", true},
+        SameFileCase{"GreekLetterCase", nothing, "\xCE\xA3.RUN", "\xCF\x83.RUN", true},
+        SameFileCase{"ExistingFileInAnotherCase",
+                     [](const std::filesystem::path& f) { existing(f / "a.RUN"); }, "a.RUN",
+                     "A.RUN", true},
+        SameFileCase{"TwoFilesOfAlikeNames", nothing, "a.RUN", "a.RUN.RUN", false},
+    };
+#else
+    return {SameFileCase{"SymbolicLinkToAnExistingFile",
+                         [](const std::filesystem::path& f) {
+                             existing(f / "a.RUN");
+                             std::filesystem::create_symlink("a.RUN", f / "l.RUN");
+                         },
+                         "a.RUN", "l.RUN", true},
+            SameFileCase{"DanglingSymbolicLinkAndTheNameItCreates",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_symlink("sub/n.RUN", f / "l.RUN");
+                         },
+                         "l.RUN", "sub/n.RUN", true},
+            SameFileCase{"HardLink",
+                         [](const std::filesystem::path& f) {
+                             existing(f / "a.RUN");
+                             std::filesystem::create_hard_link(f / "a.RUN", f / "h.RUN");
+                         },
+                         "a.RUN", "h.RUN", true},
+            SameFileCase{"NewFileThroughALinkedFolder",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_directory_symlink("sub", f / "ldir");
+                         },
+                         "sub/c.RUN", "ldir/c.RUN", true},
+            SameFileCase{"DotDotAfterALinkIsTheLinkTargetsParent",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_directory_symlink("sub/deep", f / "lnk");
+                         },
+                         "sub/b.RUN", "lnk/../b.RUN", true},
+            SameFileCase{"DotDotAfterALinkIsNotTheLinksOwnFolder",
+                         [](const std::filesystem::path& f) {
+                             std::filesystem::create_directory_symlink("sub/deep", f / "lnk");
+                         },
+                         "a.RUN", "lnk/../a.RUN", false},
+            SameFileCase{"LetterCaseMakesTwoFilesHere", nothing, "a.RUN", "A.RUN", false}};
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BatchOutputs, ::testing::ValuesIn(sameFileRows()),
+                         xolrc::test::RowName());
+
+#ifndef _WIN32
+// The file system, with an action of another process's before the batch writes its first
+// file, that is, once the check is over.
+class ActingBeforeTheFirstWrite final : public FileSystem {
+public:
+    explicit ActingBeforeTheFirstWrite(std::function<void()> action) : action_(std::move(action)) {}
+    OpenedFile createOrReplace(const std::string& path) override {
+        if (action_) {
+            std::exchange(action_, {})();
+        }
+        return platformFileSystem().createOrReplace(path);
+    }
+    OpenedFile openExisting(const std::string& path) override {
+        return platformFileSystem().openExisting(path);
+    }
+    OpenedFile openForReading(const std::string& path) override {
+        return platformFileSystem().openForReading(path);
+    }
+    NameLookup lookUp(const std::string& path) override {
+        return platformFileSystem().lookUp(path);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
+// Another program cuts the manifest, or rewrites it in place so that a later line names the
+// first line's output, while the batch runs: what is written is what was checked.
+TEST(Batch, ManifestChangedWhileTheBatchRunsChangesNothing) {
+    constexpr int kLines = 2000;
+    const struct {
+        const char* name;
+        void (*change)(const std::string& manifest, const std::string& firstLine);
+    } changes[] = {
+        {"cut to nothing",
+         [](const std::string& manifest, const std::string&) { ::truncate(manifest.c_str(), 0); }},
+        {"cut inside a line", [](const std::string& manifest,
+                                 const std::string&) { ::truncate(manifest.c_str(), 70000); }},
+        {"line 2 rewritten in place to name line 1's output",
+         [](const std::string& manifest, const std::string& firstLine) {
+             std::fstream file(manifest, std::ios::in | std::ios::out | std::ios::binary);
+             file.seekp(static_cast<std::streamoff>(firstLine.size()));
+             file << firstLine;
+         }},
+    };
+    for (const auto& change : changes) {
+        SCOPED_TRACE(change.name);
+        const TempDir folder;
+        const auto name = [&](int i) {
+            const std::string number = std::to_string(100000 + i);
+            return utf8Path(folder.path() / (number + ".RUN")) + "\tp" + number + "\tc\n";
+        };
+        std::string manifest;
+        for (int i = 0; i < kLines; ++i) {
+            manifest += name(i);
+        }
+        const std::string manifestName = utf8Path(folder.path() / "manifest.tsv");
+        writeText(manifestName, manifest);
+        std::string changed;
+        ActingBeforeTheFirstWrite fileSystem([&] {
+            changed = xolrc::test::runInChildProcess([&] {
+                change.change(manifestName, name(0));
+                return std::string("changed");
+            });
+        });
+        const xolrc::test::ArgumentVector argv("xolrc-cli", {"create", "--batch", manifestName});
+        std::ostringstream out;
+        std::ostringstream err;
+        EXPECT_EQ(runCli(argv.count(), argv.values(), out, err, runTemplate(), fileSystem), 0)
+            << err.str();
+        EXPECT_EQ(changed, "changed");
+        EXPECT_EQ(out.str(), std::to_string(kLines) + " run programs written\n");
+        EXPECT_EQ(err.str(), "");
+        for (const int i : {0, 1, kLines / 2, kLines - 1}) {
+            const std::string number = std::to_string(100000 + i);
+            EXPECT_EQ(readFileBytes(folder.path() / (number + ".RUN")),
+                      filledRunProgram(runTemplate(), "p" + number, "c"))
+                << number;
+        }
+        EXPECT_EQ(filesIn(folder.path()), static_cast<std::size_t>(kLines) + 1);
+    }
+}
+// Another program makes a later line's name lead to an earlier line's file once the check is
+// over: the earlier run program is lost, and the batch says so and counts it so.
+TEST(Batch, NameChangedAfterTheCheckToAnEarlierLinesFileIsToldAndCounted) {
+    const TempDir folder;
+    const std::string first = utf8Path(folder.path() / "a.RUN");
+    const std::string second = utf8Path(folder.path() / "b.RUN");
+    const std::string manifest = utf8Path(folder.path() / "manifest.tsv");
+    writeText(manifest, first + "\tfirst\t\n" + second + "\tsecond\t\n");
+    std::string changed;
+    ActingBeforeTheFirstWrite fileSystem([&] {
+        changed = xolrc::test::runInChildProcess([&] {
+            return ::symlink(first.c_str(), second.c_str()) == 0 ? std::string("linked")
+                                                                 : std::string("not linked");
+        });
+    });
+    const xolrc::test::ArgumentVector argv("xolrc-cli", {"create", "--batch", manifest});
+    std::ostringstream out;
+    std::ostringstream err;
+    EXPECT_EQ(runCli(argv.count(), argv.values(), out, err, runTemplate(), fileSystem), 2);
+    EXPECT_EQ(changed, "linked");
+    EXPECT_EQ(err.str(), "xolrc-cli: line 2: OUTPUT " + shownName(second) +
+                             " reached the file line 1 wrote, whose run program is lost: a name "
+                             "changed after the check\n");
+    EXPECT_EQ(out.str(), "1 run program written, 1 not\n");
+    EXPECT_EQ(readFileBytes(folder.path() / "a.RUN"),
+              filledRunProgram(runTemplate(), "second", ""));
+}
+#endif
 }  // namespace
 }  // namespace xolrc::cli::test

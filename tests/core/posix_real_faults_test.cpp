@@ -10,6 +10,8 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,7 +28,8 @@
 
 #include "child_process.h"
 #include "file_bytes.h"
-#include "posix_file_layer.h"
+#include "missing_prerequisite.h"
+#include "pausing_system_calls.h"
 #include "run_generator.h"
 #include "run_template.h"
 #include "run_template_layout.h"
@@ -317,11 +320,12 @@ TEST(PosixRealFaults, PathChangedBetweenTheLookAndTheOpenIsStillRefused) {
                 for (int opening = 0; opening < 3; ++opening) {
                     std::filesystem::remove_all(name);
                     test::writeFileBytes(test::pathFromUtf8(name), kTemplate);
-                    const auto fileSystem = posixFileSystemPausingBeforeOpen(
+                    FileSystem& fileSystem = platformFileSystem();
+                    const test::PauseBeforeOpen paused(
                         [&](const std::string& path) { r.replace(path); });
-                    const OpenedFile opened = opening == 0   ? fileSystem->createOrReplace(name)
-                                              : opening == 1 ? fileSystem->openExisting(name)
-                                                             : fileSystem->openForReading(name);
+                    const OpenedFile opened = opening == 0   ? fileSystem.createOrReplace(name)
+                                              : opening == 1 ? fileSystem.openExisting(name)
+                                                             : fileSystem.openForReading(name);
                     problems += (opened.file ? std::string("opened") : opened.problem) + "|";
                 }
                 return problems;
@@ -369,7 +373,7 @@ TEST(PosixRealFaults, FileFilledBetweenOpenAndLockEndsAsExactlyTheRunProgram) {
     const auto path = dir.file("race.RUN");
     const std::string name = test::utf8Path(path);
     int opens = 0;
-    const auto fileSystem = posixFileSystemPausingBeforeLock([&](const std::string& opened) {
+    const test::PauseBeforeLock paused([&](const std::string& opened) {
         if (++opens == 1) {
             test::runInChildProcess([&] {
                 test::writeFileBytes(test::pathFromUtf8(opened), Bytes(10000, 'x'));
@@ -378,7 +382,7 @@ TEST(PosixRealFaults, FileFilledBetweenOpenAndLockEndsAsExactlyTheRunProgram) {
         }
     });
 
-    EXPECT_EQ(runAndReport(name, *fileSystem), "done");
+    EXPECT_EQ(runAndReport(name), "done");
     Bytes expected = kTemplate;
     const std::string program = fixedWidthValue("PROG.EXE", layout::kProgramPlaceholderWidth);
     const std::string cmdLine = fixedWidthValue("/x", layout::kCmdLinePlaceholderWidth);
@@ -397,7 +401,7 @@ TEST(PosixRealFaults, RunThatLosesTheRaceCannotOpenTheFile) {
     const std::string name = test::utf8Path(path);
     int opens = 0;
     std::string secondRun;
-    const auto fileSystem = posixFileSystemPausingBeforeLock([&](const std::string&) {
+    const test::PauseBeforeLock paused([&](const std::string&) {
         if (++opens == 2) {
             secondRun = test::runInChildProcess([&] {
                 try {
@@ -411,7 +415,7 @@ TEST(PosixRealFaults, RunThatLosesTheRaceCannotOpenTheFile) {
         }
     });
 
-    EXPECT_EQ(runAndReport(name, *fileSystem), "Cannot open file " + name);
+    EXPECT_EQ(runAndReport(name), "Cannot open file " + name);
     EXPECT_EQ(secondRun, "done");
     const Bytes written = test::readFileBytes(path);
     ASSERT_EQ(written.size(), kTemplate.size());
@@ -473,6 +477,96 @@ TEST(PosixRealFaults, FileIsHeldWhileTheNotFoundMessageIsUp) {
             EXPECT_TRUE(test::otherProcessCanLock(name, kind))
                 << runTemplateText << ", " << test::lockKindName(kind);
         }
+    }
+}
+
+// The descriptor of this process's that holds the file, found as another process would find
+// it, through /proc.
+int descriptorOf(const std::string& name) {
+    const std::filesystem::path wanted = std::filesystem::canonical(name);
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        std::error_code notALink;
+        if (std::filesystem::read_symlink(entry.path(), notALink) == wanted) {
+            return std::stoi(entry.path().filename().string());
+        }
+    }
+    return -1;
+}
+
+// Another process that takes a reference of its own to one of this process's open files
+// (pidfd_getfd, as the kernel takes one for a moment for a process that reads
+// /proc/PID/fd) and keeps it until this object goes away.
+class OtherProcessReference {
+public:
+    explicit OtherProcessReference(int descriptor) {
+        int ready[2];
+        int release[2];
+        if (::pipe(ready) != 0 || ::pipe(release) != 0) {
+            return;
+        }
+        const pid_t parent = ::getpid();
+        child_ = ::fork();
+        if (child_ == 0) {
+            ::close(ready[0]);
+            ::close(release[1]);
+            const int process = static_cast<int>(::syscall(SYS_pidfd_open, parent, 0));
+            const int own =
+                process < 0 ? -1
+                            : static_cast<int>(::syscall(SYS_pidfd_getfd, process, descriptor, 0));
+            const char state = own < 0 ? 'n' : 'y';
+            [[maybe_unused]] const ssize_t sent = ::write(ready[1], &state, 1);
+            char byte = 0;
+            [[maybe_unused]] const ssize_t got = ::read(release[0], &byte, 1);
+            ::_exit(0);
+        }
+        ::close(ready[1]);
+        ::close(release[0]);
+        releaseWriteEnd_ = release[1];
+        char state = 0;
+        held_ = child_ > 0 && ::read(ready[0], &state, 1) == 1 && state == 'y';
+        ::close(ready[0]);
+    }
+    ~OtherProcessReference() {
+        if (releaseWriteEnd_ >= 0) {
+            ::close(releaseWriteEnd_);
+        }
+        if (child_ > 0) {
+            ::waitpid(child_, nullptr, 0);
+        }
+    }
+    OtherProcessReference(const OtherProcessReference&) = delete;
+    OtherProcessReference& operator=(const OtherProcessReference&) = delete;
+
+    bool held() const { return held_; }
+
+private:
+    pid_t child_ = -1;
+    int releaseWriteEnd_ = -1;
+    bool held_ = false;
+};
+
+// Once the tool has closed a file, no other process's reference to the open file (a
+// process monitor's, lsof's) keeps the tool's locks alive: every kind of lock can be had,
+// and the tool itself can open the file again at once.
+TEST(PosixRealFaults, ClosedFileKeepsNoLockWhileAnotherProcessStillRefersToIt) {
+    for (int opening = 0; opening < 3; ++opening) {
+        SCOPED_TRACE(opening);
+        const test::TempDir dir;
+        const std::string name = test::utf8Path(dir.file("referred.RUN"));
+        test::writeFileBytes(test::pathFromUtf8(name), kTemplate);
+        OpenedFile opened = opening == 0   ? platformFileSystem().createOrReplace(name)
+                            : opening == 1 ? platformFileSystem().openExisting(name)
+                                           : platformFileSystem().openForReading(name);
+        ASSERT_NE(opened.file, nullptr) << opened.problem;
+        const OtherProcessReference reference(descriptorOf(name));
+        if (!reference.held()) {
+            XOLRC_MISSING_PREREQUISITE("pidfd_getfd (Linux 5.6, and leave to trace this process)");
+        }
+        ASSERT_TRUE(opened.file->close());
+        for (const test::LockKind kind : test::kAllLockKinds) {
+            EXPECT_TRUE(test::otherProcessCanLock(name, kind)) << test::lockKindName(kind);
+        }
+        EXPECT_EQ(runAndReport(name), "done");
     }
 }
 

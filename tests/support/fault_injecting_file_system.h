@@ -81,6 +81,8 @@ public:
     OpenedFile createOrReplace(const std::string& path) override;
     OpenedFile openExisting(const std::string& path) override;
     OpenedFile openForReading(const std::string& path) override;
+    // Looking a name up opens nothing, so it is neither counted nor failed.
+    NameLookup lookUp(const std::string& path) override { return inner_.lookUp(path); }
 
 private:
     friend class FaultInjectingFile;
