@@ -61,12 +61,12 @@ TEST(CombiningMarks, RangesIncludeTheirFirstAndLastCodePointOnly) {
         char32_t codePoint;
         bool mark;
     } cases[] = {
-        {0x02FF, false}, {0x0300, true},  {0x036F, true},  {0x0370, false},  // the first range
-        {0x0482, false}, {0x0483, true},  {0x0489, true},  {0x048A, false},  // enclosing (Me)
-        {0x0903, true},  {0x0904, false},                                    // spacing (Mc)
-        {0xFE1F, false}, {0xFE20, true},  {0xFE2F, true},  {0xFE30, false},  // the plane's last
-        {0x1D164, false}, {0x1D165, true}, {0x1D169, true}, {0x1D16A, false},  // a later plane
-        {0xE0100, true},  {0xE01EF, true}, {0xE01F0, false},                   // the last range
+        {0x02FF, false},  {0x0300, true},    {0x036F, true},   {0x0370, false},  // the first range
+        {0x0482, false},  {0x0483, true},    {0x0489, true},   {0x048A, false},  // enclosing (Me)
+        {0x0903, true},   {0x0904, false},                                       // spacing (Mc)
+        {0xFE1F, false},  {0xFE20, true},    {0xFE2F, true},   {0xFE30, false},  // the plane's last
+        {0x1D164, false}, {0x1D165, true},   {0x1D169, true},  {0x1D16A, false},  // a later plane
+        {0xE0100, true},  {0xE01EF, true},   {0xE01F0, false},                    // the last range
         {0x0041, false},  {0x10FFFF, false},
     };
     for (const auto& c : cases) {
