@@ -16,7 +16,8 @@ namespace xolrc::cli {
 struct CreateRequest {
     std::string program;
     std::string cmdLine;
-    std::string output;  // "-" is standard output
+    std::string output;                       // "-" is standard output
+    std::string outputSpelling = "--output";  // as the user wrote the option, for messages
 };
 
 // The text as a run program stores it, or, in reason, why a run program cannot hold it

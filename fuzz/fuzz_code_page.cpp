@@ -70,7 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shownName = xolrc::cli::escapedForTerminal(input);
     check(!xolrc::fuzz::holdsTerminalControls(shownName), "a shown name holds no control");
     check(!xolrc::fuzz::holdsMisleadingCharacters(shownName),
-          "a shown name holds no raw direction mark, BOM, lone combining mark or bare backslash");
+          "a shown name holds no raw direction mark, BOM, or lone combining mark");
     check(xolrc::fuzz::unescaped(shownName) == input, "a shown name reads back as itself");
     if (storable && input.find('\\') == std::string::npos) {
         check(shownName == input, "a storable name without backslashes is shown as it is");
@@ -80,6 +80,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         !xolrc::fuzz::holdsTerminalControls(shownText) && shownText.find('\n') == std::string::npos,
         "a stored text is shown on one line without controls");
     check(!xolrc::fuzz::holdsMisleadingCharacters(shownText),
-          "a stored text holds no raw direction mark, BOM, lone combining mark or bare backslash");
+          "a stored text holds no raw direction mark, BOM, or lone combining mark");
     return 0;
 }

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"SecondCommand", {"-o", "OUT", "show", "OUT"}, "show"},
         RefusalCase{"OptionWithoutValue", {"-o", "OUT", "-p"}, "-p"},
         RefusalCase{"OutputMissing", {"-p", "x"}, "--output"},
-        RefusalCase{"OutputEmpty", {"-o", ""}, "--output"}),
+        RefusalCase{"OutputEmpty", {"-o", ""}, "-o: the file name is empty"}),
     xolrc::test::RowName());
 
 TEST(Create, RefusalLeavesAnExistingFileAsItWas) {
@@ -233,7 +233,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShowAfterCreate,
     ::testing::Values(RoundTripCase{"Empty", "", "", "program: \ncmdline: \n"},
                       RoundTripCase{"Ascii", "notepad.exe", "C:\\a b.txt",
-                                    "program: notepad.exe\ncmdline: C:\\\\a b.txt\n"},
+                                    "program: notepad.exe\ncmdline: C:\\a b.txt\n"},
+                      RoundTripCase{"BackslashBeforeAnEscapeOrX", "\\\\srv\\x41", "a\\",
+                                    "program: \\\\\\srv\\\\x41\ncmdline: a\\\n"},
                       RoundTripCase{"NonAscii", "é", "€ 5", "program: é\ncmdline: € 5\n"},
                       RoundTripCase{"LeadingSpacesKept", "  x", " -y",
                                     "program:   x\ncmdline:  -y\n"},
