@@ -2,6 +2,7 @@
 // writes, checked with cmp against the template; and the tool among hostile neighbours: a
 // full stdout, a file size limit, a FIFO, files other processes hold by each lock kind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "child_process.h"
 #include "exit_codes.h"
 #include "file_bytes.h"
+#include "missing_prerequisite.h"
 #include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
@@ -134,8 +136,12 @@ TEST(Process, FileSizeLimitIsAStreamWriteErrorWithItsReason) {
 }
 
 // A real full disk: a 16 KiB tmpfs, filled up first, mounted in a mount namespace of the
-// test's own (so nothing outlives the run; needs root, as CI has).
+// test's own (so nothing outlives the run). Mounting needs root: as another user (a
+// distribution's build) it skips, and fails in the test command, which runs as root.
 TEST(Process, FullDiskIsAStreamWriteErrorWithItsReason) {
+    if (::geteuid() != 0) {
+        XOLRC_MISSING_PREREQUISITE("root, to mount a small tmpfs in a mount namespace");
+    }
     const TempDir folder;
     const std::string disk = utf8Path(folder.path() / "disk");
     std::filesystem::create_directory(disk);
