@@ -22,8 +22,8 @@ namespace {
 
 using xolrc::test::Bytes;
 using xolrc::test::filledRunProgram;
-using xolrc::test::ProcessRun;
 using xolrc::test::PrintTo;
+using xolrc::test::ProcessRun;
 using xolrc::test::readFileBytes;
 using xolrc::test::TempDir;
 
@@ -66,13 +66,16 @@ TEST_P(NameInLocale, IsTheFileItsBytesName) {
     EXPECT_EQ(readFileBytes(named), filledRunProgram(runTemplate(), "mine.exe", ""));
     EXPECT_EQ(readFileBytes(other), theirs) << "the other file is left alone";
 
-    const ProcessRun show = runInProcess({"show", base + c.fileName, base + c.otherName}, environment);
+    const ProcessRun show =
+        runInProcess({"show", base + c.fileName, base + c.otherName}, environment);
     EXPECT_EQ(show.exitCode, 0) << show.err;
-    EXPECT_EQ(show.out, "file: " + base + c.shown + "\nprogram: mine.exe\ncmdline: \nfile: " + base +
-                            c.otherName + "\nprogram: theirs.exe\ncmdline: \n");
+    EXPECT_EQ(show.out, "file: " + base + c.shown + "\nprogram: mine.exe\ncmdline: \nfile: " +
+                            base + c.otherName + "\nprogram: theirs.exe\ncmdline: \n");
 
     const ProcessRun missing = runInProcess({"show", base + "missing/" + c.fileName}, environment);
-    EXPECT_EQ(missing.err.rfind("xolrc-cli: Cannot open file " + base + "missing/" + c.shown + ": ", 0), 0u)
+    EXPECT_EQ(
+        missing.err.rfind("xolrc-cli: Cannot open file " + base + "missing/" + c.shown + ": ", 0),
+        0u)
         << missing.err;
 }
 
@@ -120,7 +123,8 @@ TEST(TextInLocale, StoredOnlyWhereItConvertsExactly) {
         const ProcessRun run = runInProcess({"create", "-c", c.typed, "-o", output}, environment);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         if (c.exitCode == 0) {
-            EXPECT_EQ(readFileBytes(output), filledRunProgram(runTemplate(), "", c.storedOrMessage));
+            EXPECT_EQ(readFileBytes(output),
+                      filledRunProgram(runTemplate(), "", c.storedOrMessage));
         } else {
             EXPECT_EQ(run.err.rfind(c.storedOrMessage, 0), 0u) << run.err;
             EXPECT_FALSE(std::filesystem::exists(output));
@@ -136,10 +140,10 @@ TEST(ShowInLocale, ACharacterTheSetCannotShowExactlyIsEscaped) {
         std::string stored;
         std::string shown;
     } cases[] = {
-        {"EUC-JP", "\xA5 \\ ~", "\\xA5 \\ ~"},       // the yen sign would print as "\"
-        {"SHIFT_JIS", "\\ ~ \xA5", "\\ ~ \\xA5"},     // backslash and tilde, as 932 has them
-        {"ISO-8859-1", "\xE9\x80", "\xE9\\x80"},      // no euro sign in Latin-1
-        {"TCVN5712-1", "\xE9", "\xD0"},               // its precomposed letter
+        {"EUC-JP", "\xA5 \\ ~", "\\xA5 \\ ~"},     // the yen sign would print as "\"
+        {"SHIFT_JIS", "\\ ~ \xA5", "\\ ~ \\xA5"},  // backslash and tilde, as 932 has them
+        {"ISO-8859-1", "\xE9\x80", "\xE9\\x80"},   // no euro sign in Latin-1
+        {"TCVN5712-1", "\xE9", "\xD0"},            // its precomposed letter
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.charset);
@@ -163,7 +167,9 @@ TEST(LocaleCharsetConversion, ShiftStatesStartAndEndInTheInitialState) {
     ASSERT_NE(charset, nullptr);
     const std::string hiragana = "\x1B$B$\"\x1B(B";  // あ, and back to ASCII
     EXPECT_EQ(charset->fromUtf8("\xE3\x81\x82"), hiragana);
-    EXPECT_EQ(charset->fromUtf8("\xE3\x81\x82" "a"), "\x1B$B$\"\x1B(Ba");
+    EXPECT_EQ(charset->fromUtf8("\xE3\x81\x82"
+                                "a"),
+              "\x1B$B$\"\x1B(Ba");
     // A text cut inside the two-byte mode leaves iconv there; the next starts afresh.
     EXPECT_EQ(charset->toUtf8("\x1B$B$"), std::nullopt);
     EXPECT_EQ(charset->toUtf8("$\""), "$\"");

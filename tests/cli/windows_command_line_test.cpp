@@ -46,18 +46,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         SplitCase{"Plain", L"xolrc-cli.exe show a.RUN", {L"xolrc-cli.exe", L"show", L"a.RUN"}},
         SplitCase{"SpacesAndTabs", L"x.exe  a\t b  ", {L"x.exe", L"a", L"b"}},
-        SplitCase{"QuotedProgram", L"\"C:\\My Tools\\x.exe\" /W.RUN",
+        SplitCase{"QuotedProgram",
+                  L"\"C:\\My Tools\\x.exe\" /W.RUN",
                   {L"C:\\My Tools\\x.exe", L"/W.RUN"}},
         SplitCase{"ProgramKeepsBackslashes", L"C:\\x\\\\y.exe a", {L"C:\\x\\\\y.exe", L"a"}},
         SplitCase{"QuotedSpace", L"x \"a b\" c", {L"x", L"a b", L"c"}},
         SplitCase{"QuoteInsideAWord", L"x a\"b c\"d", {L"x", L"ab cd"}},
-        SplitCase{"BackslashesBeforeOtherCharacters", L"x C:\\notes\\\\a.txt",
+        SplitCase{"BackslashesBeforeOtherCharacters",
+                  L"x C:\\notes\\\\a.txt",
                   {L"x", L"C:\\notes\\\\a.txt"}},
         SplitCase{"EscapedQuote", L"x a\\\"b", {L"x", L"a\"b"}},
         SplitCase{"ThreeBackslashesAndAQuote", L"x a\\\\\\\"b", {L"x", L"a\\\"b"}},
         SplitCase{"FourBackslashesAndAQuote", L"x a\\\\\\\\\"b c\"", {L"x", L"a\\\\b c"}},
-        SplitCase{"FolderEndingInABackslash", L"x \"C:\\My Dir\\\\\" y",
-                  {L"x", L"C:\\My Dir\\", L"y"}},
+        SplitCase{
+            "FolderEndingInABackslash", L"x \"C:\\My Dir\\\\\" y", {L"x", L"C:\\My Dir\\", L"y"}},
         // Two quotes inside a quoted part: one quote, and the part is closed, so the quote
         // after b opens another.
         SplitCase{"TwoQuotesInsideQuotes", L"x \"a\"\"b\" c", {L"x", L"a\"b c"}},
