@@ -50,7 +50,7 @@ constexpr std::string_view kShowDescription =
     "two lines, after a line \"file: FILE\" when several files are given:\n"
     "  program: <program name>\n"
     "  cmdline: <command line>\n"
-    "A console shows them as Unicode; a pipe or a file gets UTF-8 with CRLF line ends.\n"
+    "A console shows them as Unicode; a pipe or a file gets UTF-8 and CRLF.\n"
     "Trailing fill spaces are removed. A backslash is shown as it is, and as \\\\ only\n"
     "before another \\ or before x and two hex digits; a stored byte that is a control\n"
     "character, a direction mark, U+FEFF, a combining mark with nothing before it or\n"

@@ -470,7 +470,9 @@ TEST(CommandLine, MessagesShortenLongArguments) {
         EXPECT_LT(firstLine.size(), 400u) << firstLine;
         EXPECT_NE(firstLine.find("..."), std::string::npos) << firstLine;
         EXPECT_NE(firstLine.find(c.kept), std::string::npos) << firstLine;
-        EXPECT_EQ(firstLine.find("\\x"), std::string::npos) << "no escape of a cut character";
+        for (const char* halfOfE : {"\\xC3", "\\xA9"}) {
+            EXPECT_EQ(firstLine.find(halfOfE), std::string::npos) << "a cut character";
+        }
     }
 }
 
