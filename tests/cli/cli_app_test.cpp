@@ -456,11 +456,16 @@ TEST(CommandLine, MessagesShortenLongArguments) {
          2,
          std::string(50, 'n') + ".RUN: "},
         {"UnknownOption", {"create", "-o", "x", longOption}, 64, std::string(50, 'o')},
-        // Two-byte letters on both sides of the cut: it falls between characters.
+        // Two-byte letters on both sides of the cut, after a start of either length: each
+        // cut falls between characters.
         {"CutBetweenCharacters",
          {"show", utf8Path(folder.path() / "missing") + "/" + repeated("é", 3000)},
          2,
          repeated("é", 40) + ": "},
+        {"CutBetweenCharactersOneByteLater",
+         {"show", utf8Path(folder.path() / "missing") + "/a" + repeated("é", 3000) + "b"},
+         2,
+         repeated("é", 40) + "b: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
