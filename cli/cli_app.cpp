@@ -26,13 +26,13 @@ void usageError(const Messages& messages, const std::string& sentence) {
 }
 
 // A text in the terminal's character set as UTF-8, when it converts exactly; otherwise the
-// reason, for the option that gave it.
+// reason, naming the option as the user wrote it.
 std::optional<std::string> textInUtf8(const std::optional<CommandLine::Given>& given,
-                                      const std::string& label, const CliEnvironment& environment,
-                                      std::string& reason) {
+                                      const CliEnvironment& environment, std::string& reason) {
     if (!given) {
         return std::string();
     }
+    const std::string& label = given->spelling;
     if (environment.charset == nullptr) {
         return given->value;
     }
@@ -55,9 +55,8 @@ int runCreateCommand(const CommandLine& line, std::ostream& out, const Messages&
         // A manifest file's names are UTF-8; its own name is the user's, taken as text.
         std::string reason;
         const std::optional<std::string> manifest =
-            line.batch->value == kStandardStreamName
-                ? line.batch->value
-                : textInUtf8(line.batch, line.batch->spelling, environment, reason);
+            line.batch->value == kStandardStreamName ? line.batch->value
+                                                     : textInUtf8(line.batch, environment, reason);
         if (!manifest) {
             messages.error(reason);
             return kExitUsage;
@@ -70,10 +69,9 @@ int runCreateCommand(const CommandLine& line, std::ostream& out, const Messages&
         return runBatch(batch, createTemplate, manifestFiles, environment.in, out, messages);
     }
     std::string reason;
-    const std::optional<std::string> program =
-        textInUtf8(line.program, "--program", environment, reason);
+    const std::optional<std::string> program = textInUtf8(line.program, environment, reason);
     const std::optional<std::string> cmdLine =
-        program ? textInUtf8(line.cmdLine, "--cmdline", environment, reason) : std::nullopt;
+        program ? textInUtf8(line.cmdLine, environment, reason) : std::nullopt;
     if (!program || !cmdLine) {
         messages.error(reason);
         return kExitUsage;
@@ -81,6 +79,12 @@ int runCreateCommand(const CommandLine& line, std::ostream& out, const Messages&
     CreateRequest request;
     request.program = *program;
     request.cmdLine = *cmdLine;
+    if (line.program) {
+        request.programSpelling = line.program->spelling;
+    }
+    if (line.cmdLine) {
+        request.cmdLineSpelling = line.cmdLine->spelling;
+    }
     request.output = line.output->value;  // the user's bytes, as the system takes them
     request.outputSpelling = line.output->spelling;
     return runCreate(request, createTemplate, fileSystem, out, environment, messages);

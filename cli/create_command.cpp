@@ -43,9 +43,9 @@ int runCreate(const CreateRequest& request, std::span<const std::uint8_t> create
     }
     std::string reason;
     const std::optional<std::string> program =
-        runProgramText("--program", request.program, kProgramWidth, reason);
+        runProgramText(request.programSpelling, request.program, kProgramWidth, reason);
     const std::optional<std::string> cmdLine =
-        program ? runProgramText("--cmdline", request.cmdLine, kCmdLineWidth, reason)
+        program ? runProgramText(request.cmdLineSpelling, request.cmdLine, kCmdLineWidth, reason)
                 : std::nullopt;
     if (!program || !cmdLine) {
         messages.error(reason);

@@ -66,8 +66,8 @@ void checkPrinted(const CliRun& run, const std::vector<std::string>& arguments =
             return;
         }
     }
-    // "--json" after "--" is a file's name; before it the flag may carry a value ("--json=",
-    // "--json=true"), and JSON Lines are the lines that open an object.
+    // "--json" after "--" is a file's name; before it "--json=..." is a usage error that
+    // prints nothing to stdout, and JSON Lines are the lines that open an object.
     const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
     const bool jsonAsked = named && std::any_of(arguments.begin(), optionsEnd, [](const auto& a) {
                                return a == "--json" || a.starts_with("--json=");

@@ -101,10 +101,10 @@ TEST(TextInLocale, StoredOnlyWhereItConvertsExactly) {
         std::string storedOrMessage;
     } cases[] = {
         {"Big5DuplicateRefused", "BIG5", "\xA2\xCC", 64,
-         "xolrc-cli: --cmdline: the bytes A2 CC at offset 0 are no character of BIG5 that "
+         "xolrc-cli: -c: the bytes A2 CC at offset 0 are no character of BIG5 that "
          "converts exactly"},
         {"ByteThatIsNoCharacter", "BIG5", "a\xFF", 64,
-         "xolrc-cli: --cmdline: the byte FF at offset 1 is no character of BIG5"},
+         "xolrc-cli: -c: the byte FF at offset 1 is no character of BIG5"},
         // Shift_JIS as a Japanese Windows reads it: 5C is the backslash, 7E the tilde.
         {"ShiftJisBackslashAndTilde", "SHIFT_JIS", "C:\\x ~", 0, "C:\\x ~"},
         // EUC-JP has no yen sign of its own: iconv writes it as 5C, which reads back as "\".

@@ -82,7 +82,7 @@ TEST(Process, ExitCodesAndMessages) {
         {{"create", "-o", overWidth, "-c", std::string(81, 'c')},
          kExitUsage,
          "",
-         "xolrc-cli: --cmdline is 81 characters long"},
+         "xolrc-cli: -c is 81 characters long"},
         {{"show", inMissingFolder},
          kExitFileError,
          "",
