@@ -53,6 +53,9 @@ std::string Messages::shownName(const std::string& name) const {
 
 std::string withTextsReplaced(std::string message, const std::string& text,
                               const std::string& replacement) {
+    if (text.empty()) {
+        return message;
+    }
     for (std::size_t at = message.find(text); at != std::string::npos;
          at = message.find(text, at + replacement.size())) {
         message.replace(at, text.size(), replacement);
@@ -69,11 +72,23 @@ std::string withArgumentShortened(std::string message, const std::string& argume
 }
 
 std::string Messages::line(const std::string& message) const {
-    std::string shortened = message;
     // Arguments in the locale's character set, as the user typed them, shown by their
-    // exact characters.
-    for (const std::string& argument : localArguments_) {
-        shortened = withTextsReplaced(std::move(shortened), argument, displayed(argument));
+    // exact characters; in one pass, so that no argument is looked for in another's
+    // replacement.
+    std::string shortened;
+    for (std::size_t at = 0; at < message.size();) {
+        bool replaced = false;
+        for (const std::string& argument : localArguments_) {
+            if (message.compare(at, argument.size(), argument) == 0) {
+                shortened += displayed(argument);
+                at += argument.size();
+                replaced = true;
+                break;
+            }
+        }
+        if (!replaced) {
+            shortened += message[at++];
+        }
     }
     for (const std::string& argument : longArguments_) {
         shortened = withArgumentShortened(std::move(shortened), argument);

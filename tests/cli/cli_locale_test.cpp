@@ -91,6 +91,20 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"TcvnLetterAndAccent", "TCVN5712-1", "e\xB3.RUN", "\xD0.RUN", "e\xB3.RUN"}),
     xolrc::test::RowName());
 
+// A message echoes each argument by its characters once: a short argument is not looked for
+// inside the characters another one is shown with ("é" in UTF-8 ends in A9, Latin-1's "©").
+TEST(MessagesInLocale, EachArgumentIsShownOnce) {
+    const std::unique_ptr<LocaleCharset> charset = charsetNamed("ISO-8859-1");
+    ASSERT_NE(charset, nullptr);
+    CliEnvironment environment;
+    environment.charset = charset.get();
+    const TempDir folder;
+    const std::string name = folder.path().string() + "/missing/caf\xE9.RUN";
+    const ProcessRun run = runInProcess({"create", "-c", "\xA9", "-o", name}, environment);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.rfind("xolrc-cli: Cannot create file " + name + ": ", 0), 0u) << run.err;
+}
+
 // A text that does not convert exactly is refused, naming its bytes; one that does is stored.
 TEST(TextInLocale, StoredOnlyWhereItConvertsExactly) {
     const struct {
