@@ -35,8 +35,8 @@ struct CliEnvironment {
 };
 
 // Parses the command line (argv[0] the program; arguments in the terminal's character set,
-// UTF-8 without one) and runs the command; file names go to the file system as they are,
-// printing to out and err. Returns one of the exit codes in exit_codes.h. `create`
+// UTF-8 without one) and runs the command, printing to out and err; the file names it gives
+// reach the file system as they are. Returns one of the exit codes in exit_codes.h. `create`
 // writes createTemplate (tests pass one without placeholders); `show` always checks
 // files against the built-in template.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

@@ -1,6 +1,7 @@
 // The command line read argument by argument, and the help written out.
 #include "command_line.h"
 
+#include <algorithm>
 #include <array>
 #include <string_view>
 
