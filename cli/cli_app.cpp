@@ -1,231 +1,132 @@
-// xolrc-cli's command line, parsed with CLI11, and its two commands.
+// xolrc-cli's command line and its two commands.
 #include "cli_app.h"
 
-#include <CLI/CLI.hpp>
 #include <cerrno>
-#include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "batch_command.h"
+#include "command_line.h"
 #include "create_command.h"
 #include "exit_codes.h"
 #include "messages.h"
 #include "show_command.h"
+#include "tool_names.h"
 #include "xolrc_version.h"
 
 namespace xolrc::cli {
 namespace {
 
-constexpr const char* kToolName = "xolrc-cli";
+void usageError(const Messages& messages, const std::string& sentence) {
+    messages.error(sentence);
+    messages.stream() << "Run '" << kToolName << " --help' for more information.\n";
+}
 
-constexpr const char* kToolDescription =
-    "Writes and reads run programs for the VEQ run-time: copies of the built-in\n"
-    "3,773-byte template with a program name and a command line filled in.";
-
-// Every line of the help stays within 80 columns.
-constexpr const char* kToolFooter =
-    "Exit codes:\n"
-    "  0   done\n"
-    "  1   create: the template lacks a placeholder;\n"
-    "      show: a file is no run program\n"
-    "  2   a file cannot be created, opened, read or written\n"
-    "  64  bad options, a text a run program cannot hold, or a refused manifest line\n"
-    "  70  internal error\n"
-    "  74  what was printed could not be written to standard output\n"
-    "Messages print names and arguments escaped as show prints texts, and shorten\n"
-    "one over 200 bytes to its start and end.";
-
-// The first line of each command's description is its summary in the list of commands.
-constexpr const char* kCreateDescription =
-    "Write the run program FILE, or a manifest's.\n"
-    "The template with the program (-p) and the command line (-c), each filled out\n"
-    "with spaces to its width; a text not given is empty. Texts are taken in the\n"
-    "locale's character set and stored in code page 1252 (on Windows, the system's\n"
-    "ANSI code page); a character the code page cannot hold in one byte, a control\n"
-    "character or a text over its width is refused, and then nothing is written.\n"
-    "An existing FILE is replaced. A run that is stopped before its end can leave\n"
-    "FILE empty, as the bare template, or with the command line filled in only.\n"
-    "-o - writes the run program to standard output, which must not be a terminal.\n"
-    "--batch MANIFEST (- for standard input) takes one run program a line, as\n"
-    "OUTPUT<TAB>PROGRAM<TAB>CMDLINE, in UTF-8 in a file and in the locale's character\n"
-    "set on standard input; blank lines and lines starting with # are skipped.\n"
-    "Every line is checked first, and if any is refused (each is named) nothing is\n"
-    "written; then the files are written in order, a file error on one line does\n"
-    "not stop the others, and a summary is printed.";
-
-constexpr const char* kShowDescription =
-    "Print the texts run programs hold.\n"
-    "The texts stored in the run program FILE, in the locale's character set, on\n"
-    "two lines, after a line \"file: FILE\" when several files are given:\n"
-    "  program: <program name>\n"
-    "  cmdline: <command line>\n"
-    "Trailing fill spaces are removed. A backslash is shown as \\\\; a stored byte that\n"
-    "is a control character, a direction mark, U+FEFF, a combining mark with nothing\n"
-    "before it, a character the terminal cannot show or no character at all is shown\n"
-    "as \\xHH. - reads a run program from standard input.\n"
-    "A file that is not a run program of the built-in template is refused. A\n"
-    "placeholder that still holds all its letters is printed as it is, with a note\n"
-    "on stderr that the run which wrote FILE may have been stopped.\n"
-    "--json prints one JSON object a file, a line each (see the manual page).\n"
-    "The exit code is the worst of the files'.";
-
-// The hidden positional that takes what follows "--" where no command has been named.
-constexpr const char* kStrayArguments = "stray";
-
-// Lists each command by the first line of its description, so that the list keeps to
-// the help's width; a command's own help shows the whole description.
-class HelpFormatter final : public CLI::Formatter {
-public:
-    std::string make_subcommand(const CLI::App* sub) const override {
-        const std::string& description = sub->get_description();
-        std::stringstream line;
-        CLI::detail::format_help(line, sub->get_display_name(true),
-                                 description.substr(0, description.find('\n')), get_column_width());
-        return line.str();
+// A text in the terminal's character set as UTF-8, when it converts exactly; otherwise the
+// reason, naming the option as the user wrote it.
+std::optional<std::string> textInUtf8(const std::optional<CommandLine::Given>& given,
+                                      const CliEnvironment& environment, std::string& reason) {
+    if (!given) {
+        return std::string();
     }
-
-    // The positional that catches stray arguments is no part of the syntax: the usage
-    // line and the list of positionals leave it out.
-    std::string make_positionals(const CLI::App* app) const override {
-        const std::vector<const CLI::Option*> positionals = documentedPositionals(app);
-        return positionals.empty() ? std::string()
-                                   : make_group(get_label("Positionals"), true, positionals);
+    const std::string& label = given->spelling;
+    if (environment.charset == nullptr) {
+        return given->value;
     }
+    std::optional<std::string> utf8 = environment.charset->decoded(given->value);
+    if (!utf8) {
+        reason = label + ": " + environment.charset->refusal(given->value);
+    }
+    return utf8;
+}
 
-    std::string make_usage(const CLI::App* app, std::string name) const override {
-        std::string usage = get_label("Usage") + ":" + (name.empty() ? "" : " ") + name;
-        if (!app->get_options([](const CLI::Option* option) { return option->nonpositional(); })
-                 .empty()) {
-            usage += " [" + get_label("OPTIONS") + "]";
+int runCreateCommand(const CommandLine& line, std::ostream& out, const Messages& messages,
+                     std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem,
+                     const CliEnvironment& environment) {
+    if (line.batch) {
+        if (line.batch->value.empty()) {
+            messages.error(line.batch->spelling + ": the manifest's name is empty");
+            return kExitUsage;
         }
-        for (const CLI::Option* positional : documentedPositionals(app)) {
-            usage += " " + make_option_usage(positional);
+        BatchRequest batch;
+        // A manifest file's names are UTF-8; its own name is the user's, taken as text.
+        std::string reason;
+        const std::optional<std::string> manifest =
+            line.batch->value == kStandardStreamName ? line.batch->value
+                                                     : textInUtf8(line.batch, environment, reason);
+        if (!manifest) {
+            messages.error(reason);
+            return kExitUsage;
         }
-        if (!app->get_subcommands({}).empty()) {
-            usage += app->get_require_subcommand_min() == 0 ? " [" + get_label("SUBCOMMAND") + "]"
-                                                            : " " + get_label("SUBCOMMAND");
-        }
-        return usage + "\n";
+        batch.manifest = *manifest;
+        batch.showProgress = environment.errIsTerminal;
+        batch.standardInputCharset = environment.charset;
+        FileSystem& manifestFiles =
+            environment.utf8NameFiles != nullptr ? *environment.utf8NameFiles : fileSystem;
+        return runBatch(batch, createTemplate, manifestFiles, environment.in, out, messages);
     }
-
-private:
-    static std::vector<const CLI::Option*> documentedPositionals(const CLI::App* app) {
-        return app->get_options([](const CLI::Option* option) {
-            return option->get_positional() && option->get_name() != kStrayArguments;
-        });
+    std::string reason;
+    const std::optional<std::string> program = textInUtf8(line.program, environment, reason);
+    const std::optional<std::string> cmdLine =
+        program ? textInUtf8(line.cmdLine, environment, reason) : std::nullopt;
+    if (!program || !cmdLine) {
+        messages.error(reason);
+        return kExitUsage;
     }
-};
-
-// CLI11 reads "--name=" as a long option that still lacks its value and takes the next
-// argument for it. An empty text after "=" is what was written, so it is handed on as an
-// empty argument of its own. Arguments after "--" are left alone.
-std::vector<std::string> withEmptyValuesSpelledOut(int argc, const char* const* argv) {
-    std::vector<std::string> arguments;
-    bool optionsEnded = false;
-    for (int i = 0; i < argc; ++i) {
-        const std::string argument = argv[i];
-        optionsEnded = optionsEnded || argument == "--";
-        if (!optionsEnded && i > 0 && argument.size() > 3 && argument.starts_with("--") &&
-            argument.find('=') == argument.size() - 1) {
-            arguments.push_back(argument.substr(0, argument.size() - 1));
-            arguments.emplace_back();
-        } else {
-            arguments.push_back(argument);
-        }
+    CreateRequest request;
+    request.program = *program;
+    request.cmdLine = *cmdLine;
+    if (line.program) {
+        request.programSpelling = line.program->spelling;
     }
-    return arguments;
+    if (line.cmdLine) {
+        request.cmdLineSpelling = line.cmdLine->spelling;
+    }
+    request.output = line.output->value;  // the user's bytes, as the system takes them
+    request.outputSpelling = line.output->spelling;
+    return runCreate(request, createTemplate, fileSystem, out, environment, messages);
 }
 
 int parseAndRun(int argc, const char* const* argv, std::ostream& out, const Messages& messages,
                 std::span<const std::uint8_t> createTemplate, FileSystem& fileSystem,
                 const CliEnvironment& environment) {
-    CLI::App app(kToolDescription, kToolName);
-    app.formatter(std::make_shared<HelpFormatter>());
-    app.set_version_flag("--version", std::string(kToolName) + " " + XOLRC_VERSION_STRING,
-                         "Print the version and exit");
-    app.footer(kToolFooter);
-    app.require_subcommand(0, 1);  // one command a run; a second name is a stray argument
-    app.failure_message([&messages](const CLI::App*, const CLI::Error& error) {
-        return messages.line(error.what()) + "Run '" + kToolName +
-               " --help' for more information.\n";
-    });
-
-    CreateRequest request;
-    BatchRequest batch;
-    CLI::App* create = app.add_subcommand("create", kCreateDescription);
-    CLI::Option* program = create->add_option("-p,--program", request.program,
-                                              "Program to run, at most 40 characters");
-    CLI::Option* cmdLine = create->add_option("-c,--cmdline", request.cmdLine,
-                                              "Its command line, at most 80 characters");
-    CLI::Option* output =
-        create->add_option("-o,--output", request.output, "The run program file to write")
-            ->type_name("FILE");
-    create->add_option("--batch", batch.manifest, "Write the run programs a manifest lists")
-        ->type_name("MANIFEST");
-
-    ShowRequest showRequest;
-    CLI::App* show = app.add_subcommand("show", kShowDescription);
-    show->add_option("FILE", showRequest.files, "The run programs to read")
-        ->required()
-        ->type_name("");
-    show->add_flag("--json", showRequest.json, "Print one JSON object a file, a line each");
-
-    // After "--" nothing is an option or a command: what follows it where no command has
-    // been named lands here and is refused, as any stray argument is.
-    std::vector<std::string> strayArguments;
-    app.add_option(kStrayArguments, strayArguments);
-
-    const std::vector<std::string> arguments = withEmptyValuesSpelledOut(argc, argv);
-    std::vector<const char*> argumentPointers;
-    argumentPointers.reserve(arguments.size());
-    for (const std::string& argument : arguments) {
-        argumentPointers.push_back(argument.c_str());
-    }
-    try {
-        app.parse(static_cast<int>(argumentPointers.size()), argumentPointers.data());
-        if (!strayArguments.empty()) {
-            // CLI11 lists extras from the back, as it collects them.
-            throw CLI::ExtrasError({strayArguments.rbegin(), strayArguments.rend()});
-        }
-    } catch (const CLI::ParseError& error) {
-        app.exit(error, out, messages.stream());
-        return error.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success) ? kExitSuccess
-                                                                                  : kExitUsage;
-    }
-    if (create->parsed()) {
-        if (create->count("--batch") > 0) {
-            if (program->count() + cmdLine->count() + output->count() > 0) {
-                messages.error(
-                    "create: --batch takes its texts and files from the manifest, "
-                    "not from --program, --cmdline or --output");
-                return kExitUsage;
+    const std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
+    CommandLine line = parseCommandLine(arguments);
+    switch (line.action) {
+        case CommandLine::Action::help:
+            out << helpText(line.command);
+            return kExitSuccess;
+        case CommandLine::Action::version:
+            out << kToolName << " " << XOLRC_VERSION_STRING << "\n";
+            return kExitSuccess;
+        case CommandLine::Action::usageError:
+            if (line.error.empty()) {
+                messages.stream() << helpText(Command::none);
+            } else {
+                usageError(messages, line.error);
             }
-            if (batch.manifest.empty()) {
-                messages.error("--batch: the manifest's name is empty");
-                return kExitUsage;
-            }
-            batch.showProgress = environment.errIsTerminal;
-            batch.standardInputCharset = environment.charset;
-            return runBatch(batch, createTemplate, fileSystem, environment.in, out, messages);
-        }
-        if (output->count() == 0) {
-            messages.error("create: --output or --batch is required");
-            messages.stream() << "Run '" << kToolName << " --help' for more information.\n";
             return kExitUsage;
+        case CommandLine::Action::run:
+            break;
+    }
+    if (line.command == Command::create) {
+        return runCreateCommand(line, out, messages, createTemplate, fileSystem, environment);
+    }
+    ShowRequest request;
+    request.json = line.json;
+    for (const std::string& file : line.files) {
+        if (environment.expandWildcards) {
+            for (std::string& match : environment.expandWildcards(file)) {
+                request.files.push_back(std::move(match));
+            }
+        } else {
+            request.files.push_back(file);
         }
-        return runCreate(request, createTemplate, fileSystem, out, environment, messages);
     }
-    if (show->parsed()) {
-        return runShow(showRequest, fileSystem, environment.in, out, messages);
-    }
-    messages.stream() << app.help();
-    return kExitUsage;
+    return runShow(request, fileSystem, environment.in, out, messages);
 }
 
 // What was printed must have reached standard output: a command whose output is lost

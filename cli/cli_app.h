@@ -6,6 +6,8 @@
 #include <istream>
 #include <ostream>
 #include <span>
+#include <string>
+#include <vector>
 
 #include "file_layer.h"
 #include "run_template.h"
@@ -14,8 +16,8 @@
 namespace xolrc::cli {
 
 // What the commands meet besides their arguments: standard input (for "-"), whether
-// standard output and standard error are terminals, and the terminal's character set.
-// Tests give their own.
+// standard output and standard error are terminals, the terminal's character set, and
+// the platform's ways with names. Tests give their own.
 struct CliEnvironment {
     std::istream* in = nullptr;  // none: "-" reads nothing
     bool outIsTerminal = false;
@@ -24,10 +26,17 @@ struct CliEnvironment {
     // Called before a run program goes to standard output (Windows: no line-end
     // conversion from then on); none: nothing to do.
     std::function<void()> binaryOutput;
+    // The files a manifest's UTF-8 names reach (names converted to the terminal's
+    // character set); none: the file system given, names as they are.
+    FileSystem* utf8NameFiles = nullptr;
+    // show's FILE operands with wildcards matched, as Windows programs take them; none:
+    // each name as it is.
+    std::function<std::vector<std::string>(const std::string&)> expandWildcards;
 };
 
-// Parses the command line (UTF-8 arguments, argv[0] the program) and runs the command,
-// printing to out and err; returns one of the exit codes in exit_codes.h. `create`
+// Parses the command line (argv[0] the program; arguments in the terminal's character set,
+// UTF-8 without one) and runs the command, printing to out and err; the file names it gives
+// reach the file system as they are. Returns one of the exit codes in exit_codes.h. `create`
 // writes createTemplate (tests pass one without placeholders); `show` always checks
 // files against the built-in template.
 int runCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err,

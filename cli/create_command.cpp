@@ -5,13 +5,9 @@
 #include "exit_codes.h"
 #include "run_generator.h"
 #include "stored_text.h"
+#include "tool_names.h"
 
 namespace xolrc::cli {
-namespace {
-
-constexpr const char* kStandardOutput = "-";
-
-}  // namespace
 
 // Refusing beats cutting a text silently.
 std::optional<std::string> runProgramText(const std::string& label, const std::string& utf8,
@@ -35,21 +31,21 @@ int runCreate(const CreateRequest& request, std::span<const std::uint8_t> create
               FileSystem& fileSystem, std::ostream& out, const CliEnvironment& environment,
               const Messages& messages) {
     if (request.output.empty()) {
-        messages.error("--output: the file name is empty");
+        messages.error(request.outputSpelling + ": the file name is empty");
         return kExitUsage;
     }
-    const bool toStandardOutput = request.output == kStandardOutput;
+    const bool toStandardOutput = request.output == kStandardStreamName;
     if (toStandardOutput && environment.outIsTerminal) {
-        messages.error(
-            "--output -: standard output is a terminal; a run program is written "
-            "to a file or a pipe");
+        messages.error(request.outputSpelling +
+                       " -: standard output is a terminal; a run program is written "
+                       "to a file or a pipe");
         return kExitUsage;
     }
     std::string reason;
     const std::optional<std::string> program =
-        runProgramText("--program", request.program, kProgramWidth, reason);
+        runProgramText(request.programSpelling, request.program, kProgramWidth, reason);
     const std::optional<std::string> cmdLine =
-        program ? runProgramText("--cmdline", request.cmdLine, kCmdLineWidth, reason)
+        program ? runProgramText(request.cmdLineSpelling, request.cmdLine, kCmdLineWidth, reason)
                 : std::nullopt;
     if (!program || !cmdLine) {
         messages.error(reason);

@@ -17,6 +17,10 @@ struct CreateRequest {
     std::string program;
     std::string cmdLine;
     std::string output;  // "-" is standard output
+    // The options as the user wrote them, for messages.
+    std::string programSpelling = "--program";
+    std::string cmdLineSpelling = "--cmdline";
+    std::string outputSpelling = "--output";
 };
 
 // The text as a run program stores it, or, in reason, why a run program cannot hold it

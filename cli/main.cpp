@@ -1,28 +1,32 @@
-// Entry of xolrc-cli: hands the command line, as UTF-8, to the commands, with standard
-// input, whether the outputs are terminals, and the terminal's character set.
+// Entry of xolrc-cli: hands the command line to the commands, with standard input, whether
+// the outputs are terminals, the terminal's character set and the platform's ways with
+// names.
 #include <cstdio>
 #include <iostream>
 
 #include "cli_app.h"
 #include "exit_codes.h"
+#include "tool_names.h"
 
 #ifdef _WIN32
 #include <fcntl.h>
 #include <io.h>
+#include <windows.h>
 
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "windows_console.h"
+#include "windows_wildcards.h"
 
 int main() {
-    // The narrow argv of Windows is in the ANSI code page; the wide one holds every name.
-    const xolrc::cli::Utf8ConsoleOutput utf8Console;
+    // The narrow argv of Windows is in the ANSI code page; the wide command line holds
+    // every name.
     const std::optional<std::vector<std::string>> arguments =
         xolrc::cli::utf8CommandLineArguments();
     if (!arguments) {
-        std::cerr << "xolrc-cli: the command line is not valid Unicode\n";
+        std::cerr << xolrc::cli::kToolName << ": the command line is not valid Unicode\n";
         return xolrc::cli::kExitUsage;
     }
     std::vector<const char*> argv;
@@ -33,17 +37,27 @@ int main() {
     argv.push_back(nullptr);
     // A run program and a manifest arrive as they are, without line-end conversion.
     ::_setmode(::_fileno(stdin), _O_BINARY);
+    const bool outIsConsole = xolrc::cli::isConsole(STD_OUTPUT_HANDLE);
+    const bool errIsConsole = xolrc::cli::isConsole(STD_ERROR_HANDLE);
+    // A console gets UTF-16; a pipe or a file the UTF-8 bytes, with CRLF line ends.
+    xolrc::cli::ConsoleBuffer consoleOutBuffer(STD_OUTPUT_HANDLE);
+    xolrc::cli::ConsoleBuffer consoleErrBuffer(STD_ERROR_HANDLE);
+    std::ostream consoleOut(&consoleOutBuffer);
+    std::ostream consoleErr(&consoleErrBuffer);
+    consoleErr.setf(std::ios::unitbuf);
+    std::ostream& out = outIsConsole ? consoleOut : std::cout;
+    std::ostream& err = errIsConsole ? consoleErr : std::cerr;
     xolrc::cli::CliEnvironment environment;
     environment.in = &std::cin;
-    environment.outIsTerminal = ::_isatty(::_fileno(stdout)) != 0;
-    environment.errIsTerminal = ::_isatty(::_fileno(stderr)) != 0;
+    environment.outIsTerminal = outIsConsole || ::_isatty(::_fileno(stdout)) != 0;
+    environment.errIsTerminal = errIsConsole || ::_isatty(::_fileno(stderr)) != 0;
     environment.binaryOutput = [] {
         std::cout.flush();
         ::_setmode(::_fileno(stdout), _O_BINARY);
     };
-    return xolrc::cli::runCli(static_cast<int>(arguments->size()), argv.data(), std::cout,
-                              std::cerr, xolrc::runTemplate(), xolrc::platformFileSystem(),
-                              environment);
+    environment.expandWildcards = xolrc::cli::matchedWildcards;
+    return xolrc::cli::runCli(static_cast<int>(arguments->size()), argv.data(), out, err,
+                              xolrc::runTemplate(), xolrc::platformFileSystem(), environment);
 }
 #else
 #include <unistd.h>
@@ -51,9 +65,9 @@ int main() {
 #include <memory>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "locale_charset.h"
+#include "terminal_text.h"
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);  // standard input is read in blocks
@@ -62,34 +76,24 @@ int main(int argc, char** argv) {
     environment.outIsTerminal = ::isatty(STDOUT_FILENO) != 0;
     environment.errIsTerminal = ::isatty(STDERR_FILENO) != 0;
 
+    std::string problem;
     const std::unique_ptr<xolrc::cli::LocaleCharset> charset =
-        xolrc::cli::LocaleCharset::fromEnvironment();
-    if (!charset) {
-        return xolrc::cli::runCli(argc, argv, std::cout, std::cerr, xolrc::runTemplate(),
-                                  xolrc::platformFileSystem(), environment);
+        xolrc::cli::LocaleCharset::fromEnvironment(problem);
+    if (!problem.empty()) {
+        std::cerr << xolrc::cli::kToolName << ": " << xolrc::cli::escapedForTerminal(problem)
+                  << "\n";
+        return xolrc::cli::kExitUsage;
     }
-    // Arguments in the locale's character set, taken into UTF-8 here; names go back to it
-    // on their way to the system.
-    std::vector<std::string> arguments;
-    arguments.reserve(static_cast<std::size_t>(argc));
-    for (int i = 0; i < argc; ++i) {
-        std::optional<std::string> argument = charset->toUtf8(argv[i]);
-        if (!argument) {
-            std::cerr << "xolrc-cli: argument " << i << " is not valid in the locale's "
-                      << "character set, " << charset->name() << "\n";
-            return xolrc::cli::kExitUsage;
-        }
-        arguments.push_back(std::move(*argument));
-    }
-    std::vector<const char*> utf8Argv;
-    utf8Argv.reserve(arguments.size() + 1);
-    for (const std::string& argument : arguments) {
-        utf8Argv.push_back(argument.c_str());
-    }
-    utf8Argv.push_back(nullptr);
+    // Arguments stay the user's bytes: file names reach the system as they are, and only
+    // the two texts are converted, exactly or not at all. A manifest file's UTF-8 names
+    // are converted on their way to the system.
     environment.charset = charset.get();
-    xolrc::cli::LocaleFileSystem files(xolrc::platformFileSystem(), *charset);
-    return xolrc::cli::runCli(argc, utf8Argv.data(), std::cout, std::cerr, xolrc::runTemplate(),
-                              files, environment);
+    std::optional<xolrc::cli::LocaleFileSystem> manifestNames;
+    if (charset) {
+        manifestNames.emplace(xolrc::platformFileSystem(), *charset);
+        environment.utf8NameFiles = &*manifestNames;
+    }
+    return xolrc::cli::runCli(argc, argv, std::cout, std::cerr, xolrc::runTemplate(),
+                              xolrc::platformFileSystem(), environment);
 }
 #endif

@@ -15,15 +15,14 @@
 #include "stored_text.h"
 #include "stored_text_display.h"
 #include "terminal_text.h"
+#include "tool_names.h"
 #include "utf8.h"
 
 namespace xolrc::cli {
 namespace {
 
-constexpr const char* kStandardInput = "-";
-
 ReadResult readOne(const std::string& file, FileSystem& fileSystem, std::istream* in) {
-    if (file != kStandardInput) {
+    if (file != kStandardStreamName) {
         return readRunProgram(file, fileSystem);
     }
     if (in == nullptr) {
@@ -72,7 +71,7 @@ void noteUnfilledPlaceholders(const std::string& file, const ReadResult& result,
 void printForAPerson(const std::string& file, const ReadResult& result, bool named,
                      std::ostream& out, const Messages& messages) {
     if (named) {
-        out << "file: " << escapedForTerminal(file, messages.charset()) << '\n';
+        out << "file: " << messages.shownName(file) << '\n';
     }
     if (result.status != ReadStatus::ok) {
         messages.error(problemText(result));
@@ -87,11 +86,8 @@ void printForAPerson(const std::string& file, const ReadResult& result, bool nam
 // code page gives it (a control byte its control character), U+FFFD for a byte that is no
 // character; the bytes themselves go beside it in hex.
 std::string decodedStoredText(std::string_view stored) {
-    const std::size_t end = stored.find_last_not_of(' ');
-    const std::string_view text =
-        end == std::string_view::npos ? std::string_view{} : stored.substr(0, end + 1);
     std::string utf8;
-    for (const char byte : text) {
+    for (const char byte : withoutFill(stored)) {
         const std::optional<char32_t> character =
             storedCodePageCharacter(static_cast<std::uint8_t>(byte));
         appendUtf8(utf8, character.value_or(U'\uFFFD'));
@@ -111,9 +107,13 @@ std::string hexOf(std::string_view bytes) {
     return hex;
 }
 
-void printAsJson(const std::string& file, const ReadResult& result, std::ostream& out) {
+void printAsJson(const std::string& file, const ReadResult& result, std::ostream& out,
+                 const Messages& messages) {
+    // The name as text; a byte of it that is no exact character of the locale's set is
+    // no UTF-8 either, and becomes U+FFFD below.
+    const std::string name = messages.displayed(file);
     nlohmann::ordered_json line;
-    line["file"] = file;
+    line["file"] = name;
     switch (result.status) {
         case ReadStatus::ok: {
             line["status"] = "ok";
@@ -133,11 +133,11 @@ void printAsJson(const std::string& file, const ReadResult& result, std::ostream
         }
         case ReadStatus::notARunProgram:
             line["status"] = "not-a-run-program";
-            line["message"] = problemText(result);
+            line["message"] = withTextsReplaced(problemText(result), file, name);
             break;
         case ReadStatus::cannotRead:
             line["status"] = "file-error";
-            line["message"] = problemText(result);
+            line["message"] = withTextsReplaced(problemText(result), file, name);
             break;
     }
     // ASCII only, whatever the terminal's character set; a name that is not UTF-8 has
@@ -153,7 +153,7 @@ int runShow(const ShowRequest& request, FileSystem& fileSystem, std::istream* in
     for (const std::string& file : request.files) {
         const ReadResult result = readOne(file, fileSystem, in);
         if (request.json) {
-            printAsJson(file, result, out);
+            printAsJson(file, result, out, messages);
         } else {
             printForAPerson(file, result, request.files.size() > 1, out, messages);
         }

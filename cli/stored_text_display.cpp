@@ -9,10 +9,13 @@
 
 namespace xolrc::cli {
 
-std::string displayStoredText(std::string_view storedBytes, const TerminalCharset* charset) {
+std::string_view withoutFill(std::string_view storedBytes) {
     const std::size_t end = storedBytes.find_last_not_of(' ');
-    const std::string_view text =
-        end == std::string_view::npos ? std::string_view{} : storedBytes.substr(0, end + 1);
+    return end == std::string_view::npos ? std::string_view{} : storedBytes.substr(0, end + 1);
+}
+
+std::string displayStoredText(std::string_view storedBytes, const TerminalCharset* charset) {
+    const std::string_view text = withoutFill(storedBytes);
     TerminalText shown(charset);
     for (std::size_t i = 0; i < text.size(); ++i) {
         const std::optional<char32_t> codePoint =

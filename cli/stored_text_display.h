@@ -9,6 +9,9 @@
 
 namespace xolrc::cli {
 
+// The stored text without the spaces that fill its placeholder out to the end.
+std::string_view withoutFill(std::string_view storedBytes);
+
 // The stored bytes as UTF-8 for printing on one line: trailing fill spaces removed, and
 // printed by the rule of terminal_text.h, an escape showing the stored byte (\xHH).
 // charset: the terminal's, or none for UTF-8.

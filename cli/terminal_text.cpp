@@ -24,11 +24,21 @@ bool isContinuationByte(char byte) {
     return (static_cast<std::uint8_t>(byte) & 0xC0u) == 0x80u;
 }
 
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Whether a backslash before `next` would read as the start of an escape: before another
+// backslash (one printed as it is, or an escape), or before x and two hex digits.
+bool wouldStartAnEscape(std::string_view next) {
+    return next.starts_with('\\') ||
+           (next.size() >= 3 && next[0] == 'x' && isHexDigit(next[1]) && isHexDigit(next[2]));
+}
+
 }  // namespace
 
 bool isPrintedAsItIs(char32_t codePoint) {
-    return codePoint != U'\\' && !isControlCharacter(codePoint) &&
-           !isBidirectionalControlOrBom(codePoint);
+    return !isControlCharacter(codePoint) && !isBidirectionalControlOrBom(codePoint);
 }
 
 void TerminalText::addEscaped(std::string_view bytes) {
@@ -43,8 +53,11 @@ void TerminalText::addEscaped(std::string_view bytes) {
 
 void TerminalText::addCharacter(char32_t codePoint, std::string_view bytes) {
     if (codePoint == U'\\') {
-        text_ += "\\\\";
-        markMaySitOnLast_ = false;  // it would sit on the escape's second backslash
+        // Written once what follows is known; a mark after it is escaped, so that it
+        // neither hides the backslash nor sits on the second one of a doubled backslash.
+        backslashes_.push_back(text_.size());
+        text_ += '\\';
+        markMaySitOnLast_ = false;
         return;
     }
     const bool mark = isCombiningMark(codePoint);
@@ -52,7 +65,7 @@ void TerminalText::addCharacter(char32_t codePoint, std::string_view bytes) {
         addEscaped(bytes);
         return;
     }
-    if (codePoint < 0x80 || charset_ == nullptr) {
+    if (charset_ == nullptr) {
         appendUtf8(text_, codePoint);
     } else if (const std::optional<std::string> encoded = charset_->encoded(codePoint)) {
         text_ += *encoded;
@@ -68,9 +81,32 @@ void TerminalText::addNonCharacter(std::string_view bytes) {
     addEscaped(bytes);
 }
 
+std::string TerminalText::text() const {
+    std::string result;
+    result.reserve(text_.size() + backslashes_.size());
+    std::size_t from = 0;
+    for (const std::size_t at : backslashes_) {
+        result.append(text_, from, at + 1 - from);
+        if (wouldStartAnEscape(std::string_view(text_).substr(at + 1))) {
+            result += '\\';
+        }
+        from = at + 1;
+    }
+    result.append(text_, from);
+    return result;
+}
+
 std::string escapedForTerminal(std::string_view text, const TerminalCharset* charset) {
     TerminalText shown(charset);
     for (std::size_t offset = 0; offset < text.size();) {
+        if (charset != nullptr) {
+            if (const std::optional<std::uint8_t> raw = rawByteAt(text, offset)) {
+                const char byte = static_cast<char>(*raw);
+                shown.addNonCharacter(std::string_view(&byte, 1));
+                offset += 3;
+                continue;
+            }
+        }
         const std::optional<Utf8Sequence> sequence = utf8SequenceAt(text, offset);
         if (sequence) {
             shown.addCharacter(sequence->codePoint, text.substr(offset, sequence->length));

@@ -8,11 +8,11 @@
 //     which follow; they are created (in the option spelling bits 1-2 of the mode pick)
 //     and then shown.
 // Invariants: the exit code is one the help lists and never the internal error; nothing
-// printed holds a terminal control, a raw direction mark or BOM, a lone combining mark or a
-// bare backslash, except a whole run program that create prints (-o -) and JSON Lines,
+// printed holds a terminal control, a raw direction mark or BOM or a lone combining mark,
+// except a whole run program that create prints (-o -) and JSON Lines,
 // which are printable ASCII; a create that succeeds leaves a run program; a refused create
-// writes nothing; create then show gives the texts back, escapes read back; no file stays
-// open.
+// writes nothing; create then show gives the texts back, escapes read back (a backslash
+// doubled only before a backslash or x and two hex digits); no file stays open.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -58,7 +58,7 @@ void checkPrinted(const CliRun& run, const std::vector<std::string>& arguments =
     check(listed.count(run.exitCode) == 1, "the exit code is a listed one, not an internal error");
     check(!xolrc::fuzz::holdsTerminalControls(run.err), "stderr holds no terminal control");
     check(!xolrc::fuzz::holdsMisleadingCharacters(run.err),
-          "stderr holds no raw direction mark, BOM, lone combining mark or bare backslash");
+          "stderr holds no raw direction mark, BOM, or lone combining mark");
     const bool named = !arguments.empty();
     if (named && arguments.front() == "create" && run.out.size() == xolrc::runTemplate().size()) {
         std::istringstream written(run.out);
@@ -66,8 +66,8 @@ void checkPrinted(const CliRun& run, const std::vector<std::string>& arguments =
             return;
         }
     }
-    // "--json" after "--" is a file's name; before it the flag may carry a value ("--json=",
-    // "--json=true"), and JSON Lines are the lines that open an object.
+    // "--json" after "--" is a file's name; before it "--json=..." is a usage error that
+    // prints nothing to stdout, and JSON Lines are the lines that open an object.
     const auto optionsEnd = std::find(arguments.begin(), arguments.end(), "--");
     const bool jsonAsked = named && std::any_of(arguments.begin(), optionsEnd, [](const auto& a) {
                                return a == "--json" || a.starts_with("--json=");
@@ -80,7 +80,7 @@ void checkPrinted(const CliRun& run, const std::vector<std::string>& arguments =
     }
     check(!xolrc::fuzz::holdsTerminalControls(run.out), "stdout holds no terminal control");
     check(!xolrc::fuzz::holdsMisleadingCharacters(run.out),
-          "stdout holds no raw direction mark, BOM, lone combining mark or bare backslash");
+          "stdout holds no raw direction mark, BOM, or lone combining mark");
 }
 
 std::string withoutTrailingSpaces(std::string text) {

@@ -8,6 +8,7 @@
 // what is shown holds no terminal control, direction mark, BOM, lone combining mark or bare
 // backslash, a shown name reads back as itself, and a storable name without backslashes is
 // shown as it is.
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -70,16 +71,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string shownName = xolrc::cli::escapedForTerminal(input);
     check(!xolrc::fuzz::holdsTerminalControls(shownName), "a shown name holds no control");
     check(!xolrc::fuzz::holdsMisleadingCharacters(shownName),
-          "a shown name holds no raw direction mark, BOM, lone combining mark or bare backslash");
+          "a shown name holds no raw direction mark, BOM, or lone combining mark");
     check(xolrc::fuzz::unescaped(shownName) == input, "a shown name reads back as itself");
-    if (storable && input.find('\\') == std::string::npos) {
-        check(shownName == input, "a storable name without backslashes is shown as it is");
+    // A backslash is doubled only before another one or before x and two hex digits.
+    const auto startsAnEscape = [&input](std::size_t at) {
+        const auto hex = [&input](std::size_t i) {
+            return i < input.size() && std::isxdigit(static_cast<unsigned char>(input[i])) != 0;
+        };
+        return at < input.size() &&
+               (input[at] == '\\' || (input[at] == 'x' && hex(at + 1) && hex(at + 2)));
+    };
+    bool backslashesAsTheyAre = true;
+    for (std::size_t at = input.find('\\'); at != std::string::npos;
+         at = input.find('\\', at + 1)) {
+        backslashesAsTheyAre = backslashesAsTheyAre && !startsAnEscape(at + 1);
+    }
+    if (storable && backslashesAsTheyAre) {
+        check(shownName == input,
+              "a storable name whose backslashes start no escape is shown as it is");
     }
     const std::string shownText = xolrc::cli::displayStoredText(input);
     check(
         !xolrc::fuzz::holdsTerminalControls(shownText) && shownText.find('\n') == std::string::npos,
         "a stored text is shown on one line without controls");
     check(!xolrc::fuzz::holdsMisleadingCharacters(shownText),
-          "a stored text holds no raw direction mark, BOM, lone combining mark or bare backslash");
+          "a stored text holds no raw direction mark, BOM, or lone combining mark");
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "fuzz_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -61,14 +62,24 @@ bool holdsTerminalControls(std::string_view text) {
     return false;
 }
 
+namespace {
+
+// Whether \xHH, x and two hex digits, starts at offset.
+bool isEscapeAt(std::string_view text, std::size_t offset) {
+    const auto hex = [&](std::size_t at) {
+        return at < text.size() && std::isxdigit(static_cast<unsigned char>(text[at])) != 0;
+    };
+    return text[offset] == '\\' && offset + 1 < text.size() && text[offset + 1] == 'x' &&
+           hex(offset + 2) && hex(offset + 3);
+}
+
+}  // namespace
+
 bool holdsMisleadingCharacters(std::string_view text) {
     bool markMaySitHere = false;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == '\\') {
-            if (i + 1 >= text.size() || (text[i + 1] != '\\' && text[i + 1] != 'x')) {
-                return true;
-            }
-            i += text[i + 1] == '\\' ? 2 : std::min<std::size_t>(4, text.size() - i);
+            i += i + 1 < text.size() && text[i + 1] == '\\' ? 2 : isEscapeAt(text, i) ? 4 : 1;
             markMaySitHere = false;
             continue;
         }
@@ -98,7 +109,7 @@ std::string unescaped(std::string_view printed) {
         if (printed[i] == '\\' && i + 1 < printed.size() && printed[i + 1] == '\\') {
             text += '\\';
             i += 2;
-        } else if (printed[i] == '\\' && i + 3 < printed.size() && printed[i + 1] == 'x') {
+        } else if (isEscapeAt(printed, i)) {
             text +=
                 static_cast<char>(std::stoi(std::string(printed.substr(i + 2, 2)), nullptr, 16));
             i += 4;

@@ -56,11 +56,11 @@ bool holdsTerminalControls(std::string_view text);
 
 // Whether printed text holds what could mislead a reader, escaped as it should be: a raw
 // bidirectional control (U+061C, U+200E, U+200F, U+202A-U+202E, U+2066-U+2069) or U+FEFF,
-// a combining mark at the start of a line or right after an escape, or a backslash that
-// starts no escape (\\ or \x).
+// or a combining mark at the start of a line or right after an escape or a backslash.
 bool holdsMisleadingCharacters(std::string_view text);
 
-// The printed text with its escapes read back: \\ a backslash, \xHH the byte HH.
+// The printed text with its escapes read back from the start: \\ a backslash, \xHH (x and
+// two hex digits) the byte HH, any other backslash itself.
 std::string unescaped(std::string_view printed);
 
 }  // namespace xolrc::fuzz

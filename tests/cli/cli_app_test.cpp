@@ -131,23 +131,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"ProgramOverWidth",
                     {"-o", "OUT", "-p", std::string(41, 'p')},
-                    "--program is 41 characters long; a run program holds at most 40"},
+                    "-p is 41 characters long; a run program holds at most 40"},
         RefusalCase{"CmdLineOverWidth",
                     {"-o", "OUT", "-c", std::string(81, 'c')},
-                    "--cmdline is 81 characters long; a run program holds at most 80"},
+                    "-c is 81 characters long; a run program holds at most 80"},
         RefusalCase{"OverWidthInCodePage", {"-o", "OUT", "-p", repeated("€", 41)}, "is 41"},
-        RefusalCase{"NotInCodePage", {"-o", "OUT", "-p", "Ω.exe"}, "--program: the character"},
+        RefusalCase{"NotInCodePage", {"-o", "OUT", "-p", "Ω.exe"}, "-p: the character"},
         RefusalCase{"MarkWithoutComposedLetter",
                     {"-o", "OUT", "-p", "q\u0301"},
-                    "--program: the character \"q\u0301\" (U+0071 U+0301)"},
-        RefusalCase{"InvalidUtf8", {"-o", "OUT", "-c", "a\xFF"}, "--cmdline: invalid UTF-8"},
+                    "-p: the character \"q\u0301\" (U+0071 U+0301)"},
+        RefusalCase{"InvalidUtf8", {"-o", "OUT", "-c", "a\xFF"}, "-c: invalid UTF-8"},
+        RefusalCase{"LongSpellingNamed",
+                    {"-o", "OUT", "--program=" + std::string(41, 'p')},
+                    "--program is 41 characters long"},
         RefusalCase{"ControlCharacter", {"-o", "OUT", "-c", "a\tb"}, "control character U+0009"},
         RefusalCase{"UnknownOption", {"-o", "OUT", "--bogus"}, "--bogus"},
         RefusalCase{"StrayArgument", {"-o", "OUT", "stray"}, "stray"},
         RefusalCase{"SecondCommand", {"-o", "OUT", "show", "OUT"}, "show"},
         RefusalCase{"OptionWithoutValue", {"-o", "OUT", "-p"}, "-p"},
         RefusalCase{"OutputMissing", {"-p", "x"}, "--output"},
-        RefusalCase{"OutputEmpty", {"-o", ""}, "--output"}),
+        RefusalCase{"OutputEmpty", {"-o", ""}, "-o: the file name is empty"}),
     xolrc::test::RowName());
 
 TEST(Create, RefusalLeavesAnExistingFileAsItWas) {
@@ -233,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ShowAfterCreate,
     ::testing::Values(RoundTripCase{"Empty", "", "", "program: \ncmdline: \n"},
                       RoundTripCase{"Ascii", "notepad.exe", "C:\\a b.txt",
-                                    "program: notepad.exe\ncmdline: C:\\\\a b.txt\n"},
+                                    "program: notepad.exe\ncmdline: C:\\a b.txt\n"},
+                      RoundTripCase{"BackslashBeforeAnEscapeOrX", "\\\\srv\\x41", "a\\",
+                                    "program: \\\\\\srv\\\\x41\ncmdline: a\\\n"},
                       RoundTripCase{"NonAscii", "é", "€ 5", "program: é\ncmdline: € 5\n"},
                       RoundTripCase{"LeadingSpacesKept", "  x", " -y",
                                     "program:   x\ncmdline:  -y\n"},
@@ -454,6 +459,16 @@ TEST(CommandLine, MessagesShortenLongArguments) {
          2,
          std::string(50, 'n') + ".RUN: "},
         {"UnknownOption", {"create", "-o", "x", longOption}, 64, std::string(50, 'o')},
+        // Two-byte letters on both sides of the cut, after a start of either length: each
+        // cut falls between characters.
+        {"CutBetweenCharacters",
+         {"show", utf8Path(folder.path() / "missing") + "/" + repeated("é", 3000)},
+         2,
+         repeated("é", 40) + ": "},
+        {"CutBetweenCharactersOneByteLater",
+         {"show", utf8Path(folder.path() / "missing") + "/a" + repeated("é", 3000) + "b"},
+         2,
+         repeated("é", 40) + "b: "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -463,6 +478,9 @@ TEST(CommandLine, MessagesShortenLongArguments) {
         EXPECT_LT(firstLine.size(), 400u) << firstLine;
         EXPECT_NE(firstLine.find("..."), std::string::npos) << firstLine;
         EXPECT_NE(firstLine.find(c.kept), std::string::npos) << firstLine;
+        for (const char* halfOfE : {"\\xC3", "\\xA9"}) {
+            EXPECT_EQ(firstLine.find(halfOfE), std::string::npos) << "a cut character";
+        }
     }
 }
 
@@ -500,6 +518,73 @@ TEST(CommandLine, HelpKeepsTo80ColumnsAndListsEveryExitCode) {
             EXPECT_NE(help.out.find(entry), std::string::npos) << "exit code " << code;
         }
     }
+}
+
+// Every usage error is one sentence of the tool's own, naming what the user wrote, with a
+// pointer to the help, and exit 64; nothing is written.
+TEST(CommandLine, UsageErrorsAreTheToolsOwnSentences) {
+    const TempDir folder;
+    const std::string output = utf8Path(folder.path() / "out.RUN");
+    const struct {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string sentence;
+    } cases[] = {
+        {"UnknownOptionAsWritten",
+         {"create", "--progrm", "a", "-o", output},
+         "create: unknown option --progrm"},
+        {"UnknownShortOption", {"show", "-x", output}, "show: unknown option -x"},
+        {"UnknownToolOption", {"--bogus=1"}, "unknown option --bogus"},
+        {"StrayArgument",
+         {"create", "-o", output, "stray"},
+         "create: unexpected argument \"stray\""},
+        {"UnknownCommand", {"frobnicate"}, "unknown command \"frobnicate\""},
+        {"EmptyCommand", {""}, "unknown command \"\""},
+        {"CommandAfterDoubleDash", {"--", "create"}, "unexpected argument \"create\" after --"},
+        {"OptionTwiceBySpelling",
+         {"create", "-o", output, "--output=x"},
+         "create: --output given twice (once as -o)"},
+        {"OptionTwice", {"create", "-o", output, "-o", "x"}, "create: -o given twice"},
+        {"ValueMissing", {"create", "-o", output, "-p"}, "create: -p needs a value"},
+        {"FlagWithAValue", {"show", "--json=true", output}, "show: --json takes no value"},
+        {"NoFileToShow", {"show", "--json"}, "show: FILE is required (- for standard input)"},
+        {"EmptyFileName", {"show", output, ""}, "show: a file name is empty"},
+        {"NoOutput", {"create", "-p", "a"}, "create: --output or --batch is required"},
+        {"BatchWithOutput",
+         {"create", "--batch", "m.tsv", "-o", output},
+         "create: --batch takes its texts and files from the manifest, not from --program, "
+         "--cmdline or --output"},
+        // No "/" options on any system: a slash starts a path or a text.
+        {"SlashIsNoOption", {"create", "/o", output}, "create: unexpected argument \"/o\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CliRun run = runTool(c.arguments);
+        EXPECT_EQ(run.exitCode, 64);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err,
+                  "xolrc-cli: " + c.sentence + "\nRun 'xolrc-cli --help' for more information.\n");
+        EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    }
+}
+
+// A path that starts with "/" is a path; "/?" asks for the help on Windows only (on POSIX
+// it is a file name).
+TEST(CommandLine, SlashStartsAPath) {
+    const TempDir folder;
+    const std::string output = utf8Path(folder.path() / "out.RUN");
+    ASSERT_EQ(runTool({"create", "-p", "/x", "-c", "/json", "-o", output}).exitCode, 0);
+    const CliRun shown = runTool({"show", output});
+    EXPECT_EQ(shown.out, "program: /x\ncmdline: /json\n");
+    const CliRun help = runTool({"/?"});
+#ifdef _WIN32
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out, runTool({"--help"}).out);
+    EXPECT_EQ(runTool({"show", "/?"}).out, runTool({"show", "--help"}).out);
+#else
+    EXPECT_EQ(help.exitCode, 64);
+    EXPECT_EQ(runTool({"show", "/?"}).exitCode, 2) << "a file of that name";
+#endif
 }
 
 // An empty text after "=" is an empty text, never the next argument.

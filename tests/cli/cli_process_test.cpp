@@ -2,6 +2,7 @@
 // writes, checked with cmp against the template; and the tool among hostile neighbours: a
 // full stdout, a file size limit, a FIFO, files other processes hold by each lock kind.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "child_process.h"
 #include "exit_codes.h"
 #include "file_bytes.h"
+#include "missing_prerequisite.h"
 #include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
@@ -80,7 +82,7 @@ TEST(Process, ExitCodesAndMessages) {
         {{"create", "-o", overWidth, "-c", std::string(81, 'c')},
          kExitUsage,
          "",
-         "xolrc-cli: --cmdline is 81 characters long"},
+         "xolrc-cli: -c is 81 characters long"},
         {{"show", inMissingFolder},
          kExitFileError,
          "",
@@ -134,8 +136,12 @@ TEST(Process, FileSizeLimitIsAStreamWriteErrorWithItsReason) {
 }
 
 // A real full disk: a 16 KiB tmpfs, filled up first, mounted in a mount namespace of the
-// test's own (so nothing outlives the run; needs root, as CI has).
+// test's own (so nothing outlives the run). Mounting needs root: as another user (a
+// distribution's build) it skips, and fails in the test command, which runs as root.
 TEST(Process, FullDiskIsAStreamWriteErrorWithItsReason) {
+    if (::geteuid() != 0) {
+        XOLRC_MISSING_PREREQUISITE("root, to mount a small tmpfs in a mount namespace");
+    }
     const TempDir folder;
     const std::string disk = utf8Path(folder.path() / "disk");
     std::filesystem::create_directory(disk);
@@ -220,6 +226,112 @@ TEST(Process, CreateToATerminalIsRefused) {
     EXPECT_EQ(run.exitCode, 64) << run.out << run.err;
     EXPECT_NE(run.out.find("standard output is a terminal"), std::string::npos) << run.out;
     EXPECT_EQ(run.out.find("VEQ"), std::string::npos) << "no run program on the terminal";
+}
+
+// A locale made for a test (localedef, of Debian's package locales) rather than looked for
+// among the machine's, and the environment that runs the tool in it.
+class MadeLocale {
+public:
+    MadeLocale(const std::string& language, const std::string& charset) {
+        name_ = language + "." + charset;
+        const ProcessRun made =
+            runProgram("localedef", {"-c", "-i", language, "-f", charset, path() + "/" + name_},
+                       locales_.path());
+        made_ = made.exitCode == 0;
+        problem_ = made.err;
+        // glibc's newlocale keeps the search path LOCPATH gives it for the process's life,
+        // which the sanitize build's leak check would report as the tool's.
+        writeFileBytes(path() + "/lsan.supp", bytesOf("leak:__argz_add_sep\n"));
+    }
+    bool made() const { return made_; }
+    const std::string& problem() const { return problem_; }
+    std::string path() const { return utf8Path(locales_.path()); }
+    // env's arguments that run the tool in the locale.
+    std::vector<std::string> environment() const {
+        return {"LSAN_OPTIONS=print_suppressions=0:suppressions=" + path() + "/lsan.supp",
+                "LOCPATH=" + path(), "LC_ALL=" + name_, XOLRC_CLI_EXECUTABLE};
+    }
+    ProcessRun run(std::vector<std::string> arguments, const TempDir& folder) const {
+        std::vector<std::string> all = environment();
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return runProgram("env", all, folder.path());
+    }
+
+private:
+    TempDir locales_;
+    std::string name_;
+    bool made_ = false;
+    std::string problem_;
+};
+
+// In a BIG5 locale, a name whose character iconv gives back as another (A2CC comes back as
+// A451) names its own file: create writes it and leaves the other alone, show reads it.
+TEST(Process, Big5NamesReachTheSystemAsTyped) {
+    const MadeLocale big5("zh_TW", "BIG5");
+    ASSERT_TRUE(big5.made()) << "localedef could not make zh_TW.BIG5: " << big5.problem();
+    const TempDir folder;
+    const std::string base = utf8Path(folder.path()) + "/";
+    const Bytes theirs = filledRunProgram(runTemplate(), "theirs.exe", "");
+    writeFileBytes(base + "\xA4\x51.RUN", theirs);
+
+    const ProcessRun create =
+        big5.run({"create", "-p", "mine.exe", "-o", base + "\xA2\xCC.RUN"}, folder);
+    ASSERT_EQ(create.exitCode, 0) << create.err;
+    EXPECT_EQ(readFileBytes(base + "\xA2\xCC.RUN"),
+              filledRunProgram(runTemplate(), "mine.exe", ""));
+    EXPECT_EQ(readFileBytes(base + "\xA4\x51.RUN"), theirs);
+    const ProcessRun show = big5.run({"show", base + "\xA2\xCC.RUN"}, folder);
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out, "program: mine.exe\ncmdline: \n");
+    // The text is refused rather than stored as the other character.
+    const ProcessRun text = big5.run({"create", "-c", "\xA2\xCC", "-o", base + "t.RUN"}, folder);
+    EXPECT_EQ(text.exitCode, 64);
+    EXPECT_NE(text.err.find("the bytes A2 CC at offset 0"), std::string::npos) << text.err;
+}
+
+// The C locale takes arguments as UTF-8 texts, and its names as the bytes they are: a
+// UTF-8 name and a Latin-1 one each reach the system unchanged; a name that is no UTF-8
+// is printed escaped.
+TEST(Process, CLocaleTakesNonAsciiArgumentsAsTheyAre) {
+    const TempDir folder;
+    const std::string base = utf8Path(folder.path()) + "/";
+    for (const std::string& name : {std::string("caf\xC3\xA9.RUN"), std::string("caf\xE9.RUN")}) {
+        SCOPED_TRACE(name);
+        const ProcessRun create = runProgram(
+            "env",
+            {"LC_ALL=C", XOLRC_CLI_EXECUTABLE, "create", "-p", "caf\xC3\xA9", "-o", base + name},
+            folder.path());
+        ASSERT_EQ(create.exitCode, 0) << create.err;
+        EXPECT_EQ(readFileBytes(base + name), filledRunProgram(runTemplate(), "caf\xE9", ""));
+    }
+    const ProcessRun show = runProgram(
+        "env",
+        {"LC_ALL=C", XOLRC_CLI_EXECUTABLE, "show", base + "caf\xE9.RUN", base + "caf\xC3\xA9.RUN"},
+        folder.path());
+    EXPECT_EQ(show.exitCode, 0) << show.err;
+    EXPECT_EQ(show.out, "file: " + base + "caf\\xE9.RUN\nprogram: caf\xC3\xA9\ncmdline: \nfile: " +
+                            base + "caf\xC3\xA9.RUN\nprogram: caf\xC3\xA9\ncmdline: \n");
+    // A Latin-1 byte is no UTF-8 text: refused, not stored as something else.
+    const ProcessRun text = runProgram(
+        "env", {"LC_ALL=C", XOLRC_CLI_EXECUTABLE, "create", "-p", "caf\xE9", "-o", base + "t.RUN"},
+        folder.path());
+    EXPECT_EQ(text.exitCode, 64);
+    EXPECT_FALSE(std::filesystem::exists(base + "t.RUN"));
+}
+
+// A locale whose character set iconv cannot convert is named, not taken for UTF-8.
+TEST(Process, ACharacterSetIconvLacksIsAnErrorNamingTheLocale) {
+    const MadeLocale nextstep("en_US", "NEXTSTEP");
+    ASSERT_TRUE(nextstep.made()) << "localedef could not make en_US.NEXTSTEP: "
+                                 << nextstep.problem();
+    const TempDir folder;
+    const ProcessRun run =
+        nextstep.run({"create", "-o", utf8Path(folder.path() / "x.RUN")}, folder);
+    EXPECT_EQ(run.exitCode, 64);
+    EXPECT_EQ(run.err,
+              "xolrc-cli: the locale en_US.NEXTSTEP has the character set NEXTSTEP, which iconv "
+              "cannot convert; use a UTF-8 locale\n");
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "x.RUN"));
 }
 
 // In a Latin-1 locale "café" typed there is stored as 63 61 66 E9, show prints it back in

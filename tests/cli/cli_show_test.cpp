@@ -170,10 +170,18 @@ TEST(CreateToStandardOutput, SameBytesAsAFileAndNeverToATerminal) {
     const std::string file = utf8Path(folder.path() / "file.RUN");
     ASSERT_EQ(runInProcess({"create", "-p", "notepad.exe", "-c", "é", "-o", file}).exitCode, 0);
 
+    // No file "-" appears or changes (one an earlier run left there is no concern of this).
+    const std::filesystem::path dash = std::filesystem::current_path() / "-";
+    const auto stateOfDash = [&dash] {
+        std::error_code error;
+        const auto time = std::filesystem::last_write_time(dash, error);
+        return error ? std::string("none") : std::to_string(time.time_since_epoch().count());
+    };
+    const std::string dashBefore = stateOfDash();
     const ProcessRun piped = runInProcess({"create", "-p", "notepad.exe", "-c", "é", "-o", "-"});
     EXPECT_EQ(piped.exitCode, 0) << piped.err;
     EXPECT_EQ(piped.out, asText(readFileBytes(file)));
-    EXPECT_FALSE(std::filesystem::exists(std::filesystem::current_path() / "-"));
+    EXPECT_EQ(stateOfDash(), dashBefore);
 
     CliEnvironment terminal;
     terminal.outIsTerminal = true;

@@ -3,6 +3,7 @@
 // terminal and reads back as one text only.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <string>
 
 #include "named_rows.h"
@@ -30,8 +31,15 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, EscapedForTerminal,
     ::testing::Values(
         EscapeCase{"PlainText", "notepad.exe café €", "notepad.exe café €"},
-        EscapeCase{"Backslash", "C:\\notes", "C:\\\\notes"},
+        // A backslash is doubled only where it would read as the start of an escape.
+        EscapeCase{"BackslashAsItIs", "C:\\notes\\x.txt", "C:\\notes\\x.txt"},
+        EscapeCase{"BackslashAtTheEnd", "C:\\", "C:\\"},
         EscapeCase{"TypedEscapeDiffersFromTheByte", "a\\x0A", "a\\\\x0A"},
+        EscapeCase{"TypedEscapeInSmallLetters", "\\xfe", "\\\\xfe"},
+        EscapeCase{"BackslashBeforeXAndOneHexDigit", "\\x0g \\xA", "\\x0g \\xA"},
+        EscapeCase{"TwoBackslashes", "\\\\server\\share", "\\\\\\server\\share"},
+        EscapeCase{"BackslashBeforeAnEscape", "\\\n", "\\\\\\x0A"},
+        EscapeCase{"BackslashBeforeBrokenUtf8", "\\\xFF", "\\\\\\xFF"},
         EscapeCase{"LineFeed", "a\n", "a\\x0A"},
         EscapeCase{"C1ControlByteByByte", "\xC2\x9B", "\\xC2\\x9B"},
         EscapeCase{"BrokenUtf8", "a\xFF\xC3", "a\\xFF\\xC3"},
@@ -65,25 +73,29 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(DisplayStoredText, EscapesNameTheStoredByte) {
     EXPECT_EQ(displayStoredText("a\\x0A   "), "a\\\\x0A");
     EXPECT_EQ(displayStoredText("a\n   "), "a\\x0A");
-    EXPECT_EQ(displayStoredText("\x81\x7F\\ \xE9"), "\\x81\\x7F\\\\ é");
+    EXPECT_EQ(displayStoredText("\x81\x7F\\ \xE9"), "\\x81\\x7F\\ é");
     EXPECT_EQ(displayStoredText("     "), "");
 }
 
-// What show prints reads back as the stored bytes: \\ is a backslash, \xHH a byte, and
-// anything else a character of the code page. Every byte value, first and after a letter.
+// What show prints reads back as the stored bytes: \\ is a backslash, \xHH a byte (x and
+// two hex digits), any other backslash itself, and anything else a character of the code
+// page. Every byte value, first and after a letter.
 TEST(DisplayStoredText, ReadsBackAsTheStoredBytes) {
     const auto readBack = [](const std::string& shown) {
         std::string bytes;
         for (std::size_t i = 0; i < shown.size();) {
-            if (shown[i] == '\\') {
-                if (shown.at(i + 1) == '\\') {
-                    bytes += '\\';
-                    i += 2;
-                } else {
-                    EXPECT_EQ(shown.at(i + 1), 'x') << shown;
-                    bytes += static_cast<char>(std::stoi(shown.substr(i + 2, 2), nullptr, 16));
-                    i += 4;
-                }
+            const auto hex = [&](std::size_t at) {
+                return at < shown.size() && std::isxdigit(static_cast<unsigned char>(shown[at]));
+            };
+            if (shown[i] == '\\' && i + 1 < shown.size() && shown[i + 1] == '\\') {
+                bytes += '\\';
+                i += 2;
+                continue;
+            }
+            if (shown[i] == '\\' && i + 1 < shown.size() && shown[i + 1] == 'x' && hex(i + 2) &&
+                hex(i + 3)) {
+                bytes += static_cast<char>(std::stoi(shown.substr(i + 2, 2), nullptr, 16));
+                i += 4;
                 continue;
             }
             // One character of UTF-8, back to code page 1252 through the display itself.
@@ -96,8 +108,8 @@ TEST(DisplayStoredText, ReadsBackAsTheStoredBytes) {
             bool found = false;
             for (int byte = 0x20; byte < 0x100 && !found; ++byte) {
                 // A character of its own before the end, where fill would be removed.
-                if (byte != '\\' && displayStoredText(std::string(1, static_cast<char>(byte)) +
-                                                      "!") == character + "!") {
+                if (displayStoredText(std::string(1, static_cast<char>(byte)) + "!") ==
+                    character + "!") {
                     bytes += static_cast<char>(byte);
                     found = true;
                 }
@@ -108,8 +120,9 @@ TEST(DisplayStoredText, ReadsBackAsTheStoredBytes) {
         return bytes;
     };
     for (int byte = 1; byte < 0x100; ++byte) {
-        for (const std::string& stored : {std::string(1, static_cast<char>(byte)) + "b",
-                                          "a" + std::string(1, static_cast<char>(byte)) + "b"}) {
+        const std::string one(1, static_cast<char>(byte));
+        for (const std::string& stored :
+             {one + "b", "a" + one + "b", "\\" + one + "b", "\\" + one + "41", "\\x" + one + "1"}) {
             SCOPED_TRACE(byte);
             EXPECT_EQ(readBack(displayStoredText(stored)), stored);
         }

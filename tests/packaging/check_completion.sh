@@ -4,10 +4,31 @@
 # after it and none a second time, file names where a file goes, nothing after show's file.
 # Then types into an interactive bash on a terminal (script(1)), where readline quotes and
 # unquotes: file names with spaces, typed with a backslash or in quotes, complete as one word.
-# Usage: check_completion.sh COMPLETION-SCRIPT [BASH-COMPLETION]
+# The commands and options it must offer are the ones xolrc-cli's --help lists, so that one
+# the completion lacks fails here.
+# Usage: check_completion.sh COMPLETION-SCRIPT XOLRC-CLI [BASH-COMPLETION]
 set -uo pipefail
 script=$(realpath "$1")
-bash_completion=${2:-/usr/share/bash-completion/bash_completion}
+program=$2
+bash_completion=${3:-/usr/share/bash-completion/bash_completion}
+
+# The long spelling of every option a help lists under "Options:", and the commands it lists
+# under "Subcommands:", sorted and joined by "|".
+help_options() {
+    "$program" "$@" --help | sed -n '/^Options:$/,/^$/p' | sed -n 's/^  \(-[^ ]*\).*/\1/p' |
+        tr ',' '\n' | grep -- '^--' | LC_ALL=C sort | paste -sd '|'
+}
+help_commands() {
+    "$program" --help | sed -n '/^Subcommands:$/,/^$/p' | sed -n 's/^  \([a-z][a-z-]*\) .*/\1/p' |
+        LC_ALL=C sort | paste -sd '|'
+}
+tool_options=$(help_options)
+create_options=$(help_options create)
+show_options=$(help_options show)
+commands=$(help_commands)
+for listed in "$tool_options" "$create_options" "$show_options" "$commands"; do
+    [ -n "$listed" ] || { echo "$program --help lists no commands or options here"; exit 1; }
+done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/user/completions" "$work/files/my dir"
@@ -44,11 +65,12 @@ expect() {
     fi
 }
 # The commands and the options of no command.
-expect "--help|--version|create|show" xolrc-cli ""
+expect "$(printf '%s\n' "$tool_options" "$commands" | tr '|' '\n' | LC_ALL=C sort | paste -sd '|')" \
+    xolrc-cli ""
 expect "create" xolrc-cli cr
-expect "--help|--version" xolrc-cli -
+expect "$tool_options" xolrc-cli -
 # Each command's options, and each option once only (by either spelling).
-expect "--batch|--cmdline|--help|--output|--program" xolrc-cli create -
+expect "$create_options" xolrc-cli create -
 expect "--output" xolrc-cli create --o
 expect "--cmdline|--help|--output" xolrc-cli create --program notepad.exe ""
 expect "--cmdline|--help" xolrc-cli create -p notepad.exe -o NOTES.RUN -
@@ -64,7 +86,7 @@ expect "" xolrc-cli create --cmdline ""
 # show's files, spaces and all as one word, as many as are given; --json once.
 expect "NOTES.RUN" xolrc-cli show NO
 expect "my dir|my notes.RUN" xolrc-cli show my
-expect "--help|--json" xolrc-cli show -
+expect "$show_options" xolrc-cli show -
 expect "my dir|my notes.RUN" xolrc-cli show NOTES.RUN my
 expect "--help" xolrc-cli show --json NOTES.RUN -
 # A command given twice is no command: the second is one of show's files.

@@ -65,8 +65,8 @@ check() {
     return
   fi
   shown=$(cli show "$folder\\$name")
-  # show escapes the backslash: C:\\notes.txt.
-  if [ "$shown" != "$(printf 'program: NOTEPAD.EXE\ncmdline: C:\\\\notes.txt')" ]; then
+  # show prints the path as written: a backslash before "n" starts no escape.
+  if [ "$shown" != "$(printf 'program: NOTEPAD.EXE\ncmdline: C:\\notes.txt')" ]; then
     fail "$folder: show reads back \"$shown\""
     return
   fi

@@ -35,8 +35,9 @@ check() {
   failures=$((failures + 1))
 }
 
-# The CLI prints each backslash of the name escaped, as \\.
-shown_missing=$(printf '%s' "$missing" | sed 's/\\/\\\\/g')
+# The CLI prints the name as written (no backslash of it stands before another or before
+# x and two hex digits).
+shown_missing=$missing
 check create "xolrc-cli: Cannot create file $shown_missing" create -o "$missing"
 check show "xolrc-cli: Cannot open file $shown_missing" show "$missing"
 
