@@ -1,13 +1,14 @@
 #!/bin/bash
-# Installs the package in a fresh copy of a clean Debian root and checks it as a user meets it:
-# apt resolves it, the programs run, the CLI writes the same bytes as the host's, the man page
+# Installs the packages in a fresh copy of a clean Debian root and checks them as a user meets
+# them: xolrc-cli alone brings no Qt library and runs, then with the window apt resolves both,
+# the programs run, the CLI writes the same bytes as the host's, the man page
 # renders, bash completion works, the window shows its texts whole; then remove and purge leave
 # no trace. Prints one line per check; exits non-zero if one fails.
 # Run by scripts/test-clean-roots inside a mount and PID namespace of its own, so that the root,
 # its mounts and every process started in it end with this script whatever happens.
-# Usage: check_root.sh RELEASE ROOT-TARBALL PACKAGE.deb HOST-RUN-PROGRAM PROGRAM CMDLINE
+# Usage: check_root.sh RELEASE ROOT-TARBALL WINDOW.deb CLI.deb HOST-RUN-PROGRAM PROGRAM CMDLINE
 set -euo pipefail
-release=$1 tarball=$2 package=$3 host_run_program=$4 program_text=$5 cmdline_text=$6
+release=$1 tarball=$2 package=$3 cli_package=$4 host_run_program=$5 program_text=$6 cmdline_text=$7
 here=$(cd "$(dirname "$0")" && pwd)
 
 failures=0
@@ -42,53 +43,9 @@ check_output() {
 }
 step() { printf '[%s] --- %s\n' "$release" "$*"; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/xolrc-clean-root.XXXXXX")
-root=$work/root
-mounted=()
-mount_in_root() {  # mount_in_root TARGET MOUNT-ARGUMENTS...
-  local target=$root/$1
-  shift
-  mount "$@" "$target"
-  mounted+=("$target")
-}
-cleanup() {
-  local index
-  for ((index = ${#mounted[@]} - 1; index >= 0; index--)); do
-    umount -l "${mounted[index]}" 2>/dev/null || true
-  done
-  umount -l "$work" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 130' INT TERM
-
-# The root lives in memory: nothing of it can outlive the namespace.
-mount -t tmpfs -o size=4g,mode=0755 xolrc-root "$work"
-mkdir "$root"
-tar -xzf "$tarball" -C "$root" --numeric-owner
-mount_in_root proc -t proc proc
-mount_in_root sys -t sysfs -o ro sysfs
-mount_in_root dev -t tmpfs -o mode=0755,size=16m devices
-for device in null zero full random urandom tty; do
-  touch "$root/dev/$device"
-  mount_in_root "dev/$device" --bind "/dev/$device"
-done
-mkdir -p "$root/dev/pts" "$root/dev/shm"
-mount_in_root dev/pts -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts
-ln -s pts/ptmx "$root/dev/ptmx"
-mount_in_root dev/shm -t tmpfs -o mode=1777,size=256m shm
-ln -s /proc/self/fd "$root/dev/fd"
-# Name lookups as on the host; no service starts; dpkg without fsync (the root is thrown away).
-cp -L /etc/resolv.conf "$root/etc/resolv.conf"
-printf '#!/bin/sh\nexit 101\n' >"$root/usr/sbin/policy-rc.d"
-chmod 755 "$root/usr/sbin/policy-rc.d"
-echo force-unsafe-io >"$root/etc/dpkg/dpkg.cfg.d/clean-root-test-unsafe-io"
-
-in_root() {
-  chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_ALL=C.UTF-8 \
-    DEBIAN_FRONTEND=noninteractive "$@"
-}
-apt_in_root() { in_root apt-get -o DPkg::Lock::Timeout=300 -o APT::Color=0 -q "$@"; }
+# shellcheck source=open_root.sh
+. "$here/open_root.sh"
+open_root "$tarball" memory
 
 # The file list of the root, for comparing it before and after: each path with its type and
 # mode, a file's size and content hash, a link's target; the live file systems and the places
@@ -107,19 +64,33 @@ file_list() {
 installed() { [ "$(in_root dpkg-query -W -f '${db:Status-Status}' "$1" 2>/dev/null)" = installed ]; }
 
 deb_name=$(basename "$package")
+cli_deb_name=$(basename "$cli_package")
 mkdir "$root/tmp/package"
-cp "$package" "$root/tmp/package/$deb_name"
+cp "$package" "$cli_package" "$root/tmp/package/"
+# Both packages, as a user installs the tool.
+install_both="cd /tmp/package && apt -o DPkg::Lock::Timeout=300 install -y ./$cli_deb_name ./$deb_name"
 cp -r "$here" "$root/tmp/checks"
 cp "$here/../qt/accessibility/atspi_tree.py" "$root/tmp/checks/"
 
-step "installing the package in a clean $release root"
+installed_packages() { in_root dpkg-query -W -f '${db:Status-Status} ${Package}\n' | sed -n 's/^installed //p'; }
+step "installing xolrc-cli alone in a clean $release root, as a server or build machine would"
 check "apt reads the archive's package lists" apt_in_root update
+before_cli=$(installed_packages)
 # As a user does: apt with its defaults, so Recommends come too.
-check "apt install ./$deb_name resolves and installs" \
-  in_root sh -c "cd /tmp/package && apt -o DPkg::Lock::Timeout=300 install -y ./$deb_name"
-check "the package is installed" installed xolrc
-if ! installed xolrc; then
-  printf '[%s] FAILED  the other checks need the package installed; stopping here\n' "$release"
+check "apt install ./$cli_deb_name resolves and installs" \
+  in_root sh -c "cd /tmp/package && apt -o DPkg::Lock::Timeout=300 install -y ./$cli_deb_name"
+added=$(comm -13 <(printf '%s\n' "$before_cli") <(installed_packages))
+check "xolrc-cli brings no Qt, X or font package: $(echo $added)" \
+  sh -c '! printf "%s\n" "$1" | grep -E "^(libqt|qt6|libx|libgl|libegl|fonts-|fontconfig)"' sh "$added"
+check_output "xolrc-cli runs alone" "xolrc-cli $(dpkg-deb -f "$cli_package" Version)" \
+  in_root xolrc-cli --version
+
+step "installing both packages"
+check "apt install ./$cli_deb_name ./$deb_name resolves and installs" in_root sh -c "$install_both"
+check "the packages are installed" sh -c 'for p in xolrc xolrc-cli; do
+  [ "$(chroot "$1" dpkg-query -W -f "\${db:Status-Status}" "$p")" = installed ] || exit 1; done' sh "$root"
+if ! installed xolrc || ! installed xolrc-cli; then
+  printf '[%s] FAILED  the other checks need the packages installed; stopping here\n' "$release"
   exit 1
 fi
 fonts_named=$(dpkg-deb -f "$package" Depends Recommends | grep -ow 'fonts-liberation2\?' | head -n 1 || true)
@@ -128,7 +99,7 @@ if [ -n "$fonts_named" ]; then
 else
   failed "the package names its designed fonts (fonts-liberation) in Depends or Recommends"
 fi
-package_files=$(in_root dpkg-query -L xolrc)
+package_files=$(in_root dpkg-query -L xolrc xolrc-cli)
 package_fonts=$(find "$root/usr/share/fonts" -type f 2>/dev/null | sort || true)
 
 step "installing the test's own tools (without their Recommends, so they bring no fonts)"
@@ -183,9 +154,9 @@ window_under_xvfb
 step "the window under Xvfb, with DejaVu only (the package installed without its Recommends)"
 window_under_xvfb FONTCONFIG_FILE=/tmp/checks/dejavu-only.conf
 
-step "purging the package the user installed"
-check "apt purge xolrc removes the package" apt_in_root purge -y xolrc
-check "no file of the package is left" sh -c '
+step "purging the packages the user installed"
+check "apt purge xolrc xolrc-cli removes both" apt_in_root purge -y xolrc xolrc-cli
+check "no file of the packages is left" sh -c '
   status=0
   while IFS= read -r path; do
     if { [ -e "$1$path" ] || [ -L "$1$path" ]; } && [ ! -d "$1$path" ]; then
@@ -203,13 +174,12 @@ check "nothing named after the package is left in the root (its folders included
 step "install, remove and purge once more, comparing the root's file list before and after"
 rm -rf "$root/tmp/cli" "$root/tmp/checks"
 before=$(file_list)
-check "apt install ./$deb_name installs it again" \
-  in_root sh -c "cd /tmp/package && apt -o DPkg::Lock::Timeout=300 install -y ./$deb_name"
-package_files=$(in_root dpkg-query -L xolrc || true)
-conffiles=$(in_root dpkg-query -W -f '${Conffiles}' xolrc 2>/dev/null | awk '{print $1}' || true)
+check "apt install ./$cli_deb_name ./$deb_name installs them again" in_root sh -c "$install_both"
+package_files=$(in_root dpkg-query -L xolrc xolrc-cli || true)
+conffiles=$(in_root dpkg-query -W -f '${Conffiles}' xolrc xolrc-cli 2>/dev/null | awk '{print $1}' || true)
 check "xolrc-cli runs once installed again" in_root xolrc-cli --version
-check "apt remove xolrc removes it" apt_in_root remove -y xolrc
-check "after remove, no file of the package is left but its configuration files" sh -c '
+check "apt remove xolrc xolrc-cli removes them" apt_in_root remove -y xolrc xolrc-cli
+check "after remove, no file of the packages is left but their configuration files" sh -c '
   status=0
   while IFS= read -r path; do
     if { [ -e "$1$path" ] || [ -L "$1$path" ]; } && [ ! -d "$1$path" ] && ! printf "%s\n" "$3" | grep -qxF "$path"; then
@@ -219,13 +189,15 @@ check "after remove, no file of the package is left but its configuration files"
 $2
 EOF
   exit $status' sh "$root" "$package_files" "$conffiles"
-state=$(in_root dpkg-query -W -f '${db:Status-Status}' xolrc 2>/dev/null || true)
-if [ "$state" = config-files ]; then
-  check "apt purge xolrc purges its configuration files" apt_in_root purge -y xolrc
-else
-  ok "after remove dpkg keeps nothing of it to purge (dpkg: ${state:-no such package}; it has no configuration files)"
-fi
-check "dpkg knows the package no more" sh -c "! chroot '$root' dpkg-query -W -f '\${db:Status-Status}' xolrc 2>/dev/null | grep -qv '^not-installed\$'"
+for name in xolrc xolrc-cli; do
+  state=$(in_root dpkg-query -W -f '${db:Status-Status}' "$name" 2>/dev/null || true)
+  if [ "$state" = config-files ]; then
+    check "apt purge $name purges its configuration files" apt_in_root purge -y "$name"
+  else
+    ok "after remove dpkg keeps nothing of $name to purge (dpkg: ${state:-no such package}; it has no configuration files)"
+  fi
+  check "dpkg knows $name no more" sh -c "! chroot '$root' dpkg-query -W -f '\${db:Status-Status}' $name 2>/dev/null | grep -qv '^not-installed\$'"
+done
 after=$(file_list)
 check "the root's file list after purge is the one before install" \
   diff <(printf '%s\n' "$before") <(printf '%s\n' "$after")
