@@ -173,21 +173,29 @@
         enterText(field, event.clipboardData?.getData('text/plain') ?? '', true);
       }
     });
-    // Whatever came in some other way (an input method, a drop, a replacement) meets the
-    // same rule as a whole: refused, the field goes back to what it held.
-    field.addEventListener('input', () => {
-      if (inserting || !core) {
-        return;
-      }
-      const input = core.fieldInput('', field.value, true);
+    // Whatever came in some other way (an input method's commit, a drop, a replacement)
+    // meets the same rule as a whole: refused, the field goes back to what it held.
+    const checkWhole = (typed) => {
+      const input = core.fieldInput('', field.value, !typed);
       if (input.status !== 0) {
         field.value = accepted.get(field);
         showRefusal(field, input);
-      } else {
-        if (input.text !== field.value) {
-          field.value = input.text.slice(0, field.maxLength);
-        }
-        accepted.set(field, field.value);
+        return;
+      }
+      if (input.text !== field.value) {
+        field.value = input.text.slice(0, field.maxLength);
+      }
+      accepted.set(field, field.value);
+    };
+    field.addEventListener('input', (event) => {
+      // An input method's text is judged once it is committed.
+      if (!inserting && core && !event.isComposing) {
+        checkWhole(event.inputType === 'insertText' || event.inputType === 'insertCompositionText');
+      }
+    });
+    field.addEventListener('compositionend', () => {
+      if (core) {
+        checkWhole(true);
       }
     });
     field.addEventListener('keydown', (event) => {
@@ -195,7 +203,6 @@
         hideTip();
       }
     });
-    field.addEventListener('blur', hideTip);
   }
 
   // --- The boxes -----------------------------------------------------------------------------
@@ -358,7 +365,9 @@
     }
   });
 
-  document.addEventListener('pointerdown', hideTip, true);
+  // Any click puts the tip away, once it has reached what it was meant for: the tip goes
+  // out of the layout as it hides, and must not move a control from under the pointer.
+  document.addEventListener('click', hideTip, true);
 
   wire(edtProgram);
   wire(edtCmdLine);
