@@ -85,6 +85,10 @@
     clearTimeout(tipTimer);
     if (shownTip) {
       shownTip.hidden = true;
+      // The field's description names the tip: it says nothing once the tip has gone.
+      for (const part of shownTip.querySelectorAll('.tip-title, .tip-text')) {
+        part.textContent = '';
+      }
       shownTip = null;
     }
   }

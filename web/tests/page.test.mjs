@@ -449,6 +449,8 @@ eachOrigin('refusals', (page) => {
     assert.equal(await page().isVisible('#tipCmdLine'), true);
     await page().clock.runFor(200);
     assert.equal(await page().isHidden('#tipCmdLine'), true);
+    // The field's description, which names the tip, is empty again.
+    assert.equal(await page().textContent('#tipCmdLine'), ' ');
     await page().keyboard.type('Ж');
     await shownTip(page(), '#edtCmdLine');
     await page().mouse.click(5, 5);
