@@ -229,6 +229,13 @@
   }
 
   byId('messageOk').addEventListener('click', () => byId('messageBox').close('ok'));
+  // OK is the box's default button: Enter dismisses it wherever in the box the focus is.
+  byId('messageBox').addEventListener('keydown', (event) => {
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      byId('messageBox').close('ok');
+    }
+  });
 
   // --- The save step -------------------------------------------------------------------------
 

@@ -562,6 +562,12 @@ describe('the keyboard and the save picker', () => {
       await page.click('#btnCreatePgm');
       assert.deepEqual(await messageBox(page),
         { title: 'XOL Run Create', text: row.text, icon: true, focused: 'messageOk' });
+      // While the box is up the form takes no input.
+      await page.keyboard.type('x');
+      await page.mouse.click(...Object.values(await page.locator('#edtProgram').boundingBox()).slice(0, 2));
+      assert.equal(await page.inputValue('#edtProgram'), '');
+      assert.equal(await page.evaluate(() => document.activeElement.closest('#messageBox') !== null), true);
+      // Enter dismisses it wherever in the box the focus is.
       await dismissMessage(page);
       assert.equal(await page.evaluate(() => document.activeElement.id), 'btnCreatePgm');
       // The page goes on taking input, and the next save works.
@@ -626,6 +632,16 @@ describe('the page as designed, its reach and what it keeps', () => {
       assert.equal((await page.evaluate(() => window.__pickerCalls.at(-1))).suggestedName, null);
       await opened.close();
     }
+  });
+
+  test('offline once loaded', testOptions, async () => {
+    const opened = await openPage('http://127.0.0.1');
+    const { page, context } = opened;
+    await context.setOffline(true);
+    await typeInto(page, '#edtProgram', 'offline.exe');
+    const saved = await saveWithPicker(page, { name: 'OFFLINE.RUN', mode: 'ok' });
+    assert.deepEqual(Buffer.from(saved.bytes), await cliBytes('offline.exe', ''));
+    await opened.close();
   });
 
   // What a small screen, a zoomed page and both colour schemes show: nothing cut off or
