@@ -487,6 +487,39 @@ eachOrigin('limits, paste and composition', (page) => {
     });
   }
 
+  test('a paste from the real clipboard with Ctrl+V, up to its line break', testOptions, async () => {
+    await page().context().grantPermissions(['clipboard-read', 'clipboard-write']);
+    await typeInto(page(), '#edtCmdLine', '/x ');
+    await page().evaluate(() => navigator.clipboard.writeText('C:\\notes.txt\r\nsecond'));
+    await page().keyboard.press('Control+V');
+    assert.equal(await page().inputValue('#edtCmdLine'), '/x C:\\notes.txt');
+    await page().evaluate(() => navigator.clipboard.writeText('中'));
+    await page().keyboard.press('Control+V');
+    assert.equal((await shownTip(page(), '#edtCmdLine')).title, 'Nothing pasted');
+    assert.equal(await page().inputValue('#edtCmdLine'), '/x C:\\notes.txt');
+  });
+
+  // An input method's text is judged as typed once it is committed.
+  const compositionRows = [
+    { name: 'a refused character', preedit: 'Ж', commit: 'Ж', value: 'ok',
+      tip: { title: 'Unacceptable character', text: 'A run program cannot hold the character "Ж" (U+0416).' } },
+    { name: 'an accepted one', preedit: 'e', commit: 'é', value: 'oké' },
+    { name: 'a decomposed one, composed', preedit: 'e', commit: 'e\u0301', value: 'oké' },
+  ];
+  for (const row of compositionRows) {
+    test(`an input method commits ${row.name}`, testOptions, async () => {
+      await typeInto(page(), '#edtProgram', 'ok');
+      const cdp = await page().context().newCDPSession(page());
+      await cdp.send('Input.imeSetComposition', { text: row.preedit, selectionStart: 1, selectionEnd: 1 });
+      await cdp.send('Input.insertText', { text: row.commit });
+      await cdp.detach();
+      if (row.tip) {
+        assert.deepEqual(await shownTip(page(), '#edtProgram'), { ...row.tip, announced: row.tip.text });
+      }
+      assert.equal(await page().inputValue('#edtProgram'), row.value);
+    });
+  }
+
   test('"e" and U+0301 are stored as E9', testOptions, async () => {
     await typeInto(page(), '#edtProgram', 'e');
     await page().keyboard.type('\u0301');
