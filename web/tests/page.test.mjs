@@ -547,8 +547,13 @@ describe('the keyboard and the save picker', () => {
     assert.equal(await focused(), 'edtProgram');
     // Entered from the keyboard, a field's text is selected whole.
     assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]), [0, 11]);
+    // A click only places the caret.
+    const box = await page.locator('#edtProgram').boundingBox();
+    await page.mouse.click(box.x + box.width - 4, box.y + box.height / 2);
+    assert.deepEqual(await page.evaluate(() => [document.activeElement.selectionStart, document.activeElement.selectionEnd]), [11, 11]);
     // Enter in a field presses nothing; the button's Enter and Space do.
     await page.keyboard.press('Tab');
+    assert.equal(await focused(), 'edtCmdLine');
     await page.keyboard.press('Enter');
     await page.keyboard.press('Tab');
     await page.evaluate(() => window.__plans.push({ name: 'ENTER.RUN', mode: 'ok' }, { name: 'SPACE.RUN', mode: 'ok' }));
