@@ -15,12 +15,14 @@ linux_packages=(
 )
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
 # the icons' renderer, debhelper and debian/control's Build-Depends but those of the tests
-# (the nocheck profile), the ZIP's normaliser and the Windows installer's compiler.
+# (the nocheck profile), the ZIP's normaliser, the Windows installer's compiler, and
+# emscripten (with node-acorn) and zip for the web page's ZIP.
 release_packages=(
   cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
   dpkg-dev debhelper file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
   librsvg2-bin nsis git strip-nondeterminism lintian locales
+  emscripten node-acorn zip
 )
 # scripts/check-reproducible builds a second time in another locale.
 release_locales=(ru_RU.UTF-8)

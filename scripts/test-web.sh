@@ -26,7 +26,7 @@ while [ $# -gt 0 ]; do
   esac
   shift
 done
-jobs=$(( $(nproc) < 6 ? $(nproc) : 6 ))
+jobs=${XOLRC_JOBS:-$(nproc)}
 step() { printf '\n==== %s ====\n' "$*"; }
 
 if ! $skip_deps; then
