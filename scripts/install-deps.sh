@@ -6,7 +6,7 @@ set -euo pipefail
 
 linux_packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
-  libgtest-dev libgmock-dev libbenchmark-dev libcli11-dev nlohmann-json3-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins
   xvfb xauth x11-utils x11-xserver-utils openbox python3-xlib fonts-liberation fonts-dejavu-core fontconfig xdotool
   imagemagick appstream desktop-file-utils libxcb1-dev
@@ -18,7 +18,7 @@ linux_packages=(
 # (the nocheck profile), the ZIP's normaliser, the Windows installer's compiler, and
 # emscripten (with node-acorn) and zip for the web page's ZIP.
 release_packages=(
-  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
+  cmake ninja-build g++ nlohmann-json3-dev qt6-base-dev qt6-base-dev-tools libxcb1-dev
   dpkg-dev debhelper file
   g++-mingw-w64-i686-win32 gcc-mingw-w64-i686-win32 binutils-mingw-w64-i686 mingw-w64-tools
   librsvg2-bin nsis git strip-nondeterminism lintian locales
@@ -30,7 +30,7 @@ release_locales=(ru_RU.UTF-8)
 # (the roots fetch their own tools from the Debian archive).
 roots_packages=(mmdebstrap piuparts)
 windows_packages=(
-  cmake ninja-build g++ libcli11-dev nlohmann-json3-dev googletest
+  cmake ninja-build g++ nlohmann-json3-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
   binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth imagemagick locales nsis
 )
