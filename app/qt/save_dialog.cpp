@@ -1,7 +1,10 @@
 // The save-file dialog.
 #include "save_dialog.h"
 
+#include <QDir>
 #include <QEvent>
+#include <QFileInfo>
+#include <QLineEdit>
 #include <QScreen>
 #include <QStringList>
 
@@ -47,6 +50,37 @@ private:
     PlacementOnOpen placement_;
 };
 
+// The nearest folder that is there, at or above path: where a dialog for a path in a missing
+// folder opens.
+QString nearestExistingFolder(const QString& path) {
+    QDir folder(path);
+    while (!QFileInfo(folder.absolutePath()).isDir() && folder.cdUp()) {
+    }
+    return QFileInfo(folder.absolutePath()).isDir() ? folder.absolutePath() : QString();
+}
+
+// Opens the dialog in the folder of fileName (a full path) with its name. Qt's selectFile
+// turns a path whose folder is not there into one relative to the folder the dialog happens
+// to show, so such a path is put into the name field whole: confirmed, it is that path.
+void offer(QFileDialog& dialog, const QString& fileName) {
+    const QFileInfo file(fileName);
+    if (file.isAbsolute() && QFileInfo(file.absolutePath()).isDir()) {
+        dialog.selectFile(fileName);
+        return;
+    }
+    const QString opened = nearestExistingFolder(file.absolutePath());
+    if (!opened.isEmpty()) {
+        dialog.setDirectory(opened);
+    }
+    auto* nameField = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (nameField != nullptr) {
+        nameField->setText(fileName);
+    } else {
+        // Relative to the folder it opens in, where it then resolves to the same path.
+        dialog.selectFile(QDir(dialog.directory()).relativeFilePath(fileName));
+    }
+}
+
 }  // namespace
 
 SaveDialog::SaveDialog(const design::SaveDialogSettings& settings)
@@ -68,7 +102,7 @@ std::optional<QString> SaveDialog::execute(QWidget& owner, const QString& fileNa
     dialog.setDefaultSuffix(defaultExt);
     dialog.setSizeGripEnabled(sizeGripEnabled);
     if (!fileName.isEmpty()) {
-        dialog.selectFile(fileName);  // a full path: opens in its folder, with its name
+        offer(dialog, fileName);
     }
     if (dialog.exec() != QDialog::Accepted) {
         return std::nullopt;
