@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include "dialog_placement.h"
+#include "file_icons_by_name.h"
 #include "placement_on_open.h"
 #include "qt_text.h"
 
@@ -30,10 +31,13 @@ QPoint positionOnMonitorOf(const QWidget& owner, const QSize& outerSize) {
 
 class PlacedFileDialog final : public QFileDialog {
 public:
+    // Qt's dialog starts listing its first folder as it is made, with Qt's own icon provider,
+    // before any other can be set: that folder is the root, whose entries are folders and
+    // links. The folder the dialog is to show is set once the provider is.
     explicit PlacedFileDialog(QWidget& owner)
-        : QFileDialog(&owner), placement_([&owner](const QSize& outerSize) {
-              return positionOnMonitorOf(owner, outerSize);
-          }) {}
+        : QFileDialog(&owner, QString(), QStringLiteral("/")),
+          placement_(
+              [&owner](const QSize& outerSize) { return positionOnMonitorOf(owner, outerSize); }) {}
 
 protected:
     bool event(QEvent* event) override {
@@ -94,14 +98,18 @@ SaveDialog::SaveDialog(const design::SaveDialogSettings& settings)
 }
 
 std::optional<QString> SaveDialog::execute(QWidget& owner, const QString& fileName) const {
+    FileIconsByName icons;  // outlives the dialog, whose listing thread uses it
     PlacedFileDialog dialog(owner);
     dialog.setOptions(options);  // first: the native dialog is ruled out before anything else
+    dialog.setIconProvider(&icons);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilter(filter);
     dialog.setDefaultSuffix(defaultExt);
     dialog.setSizeGripEnabled(sizeGripEnabled);
-    if (!fileName.isEmpty()) {
+    if (fileName.isEmpty()) {
+        dialog.setDirectory(QDir::currentPath());  // Qt's default for a first dialog
+    } else {
         offer(dialog, fileName);
     }
     if (dialog.exec() != QDialog::Accepted) {
