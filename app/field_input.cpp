@@ -36,6 +36,10 @@ FieldInput fieldInput(std::string_view preceding, std::string_view incoming, Tex
     const std::string_view text =
         entry == TextEntry::pasted ? upToFirstLineBreak(incoming) : incoming;
     FieldInput input;
+    if (entry == TextEntry::pasted && text.empty() && !incoming.empty()) {
+        input.beginsWithLineBreak = true;
+        return input;
+    }
     if (!preceding.empty() && beginsWithCombiningMark(text)) {
         // The marks belong to the character before them: judged, and composed, with it.
         StoredTextReading joined = reading(std::string(preceding) + std::string(text));
