@@ -16,17 +16,19 @@
 namespace xolrc {
 namespace {
 
-// The rule's point on the owner's monitor for a dialog of the given outer size.
-QPoint positionOnMonitorOf(const QWidget& owner, const QSize& outerSize) {
+// The rule's frame on the owner's monitor for a dialog of the given outer size.
+QRect frameOnMonitorOf(const QWidget& owner, const QSize& outerSize) {
     const QScreen* screen = owner.screen();
     if (screen == nullptr) {
-        return owner.pos();
+        return {owner.pos(), outerSize};
     }
     const QRect monitor = screen->geometry();
-    const ScreenPoint point =
-        saveDialogPosition({monitor.left(), monitor.top(), monitor.width(), monitor.height()},
-                           outerSize.width(), outerSize.height());
-    return {point.left, point.top};
+    const QRect available = screen->availableGeometry();
+    const ScreenRect frame =
+        saveDialogFrame({monitor.left(), monitor.top(), monitor.width(), monitor.height()},
+                        {available.left(), available.top(), available.width(), available.height()},
+                        outerSize.width(), outerSize.height());
+    return {frame.left, frame.top, frame.width, frame.height};
 }
 
 class PlacedFileDialog final : public QFileDialog {
@@ -37,7 +39,7 @@ public:
     explicit PlacedFileDialog(QWidget& owner)
         : QFileDialog(&owner, QString(), QStringLiteral("/")),
           placement_(
-              [&owner](const QSize& outerSize) { return positionOnMonitorOf(owner, outerSize); }) {}
+              [&owner](const QSize& outerSize) { return frameOnMonitorOf(owner, outerSize); }) {}
 
 protected:
     bool event(QEvent* event) override {
