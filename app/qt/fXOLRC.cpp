@@ -1,6 +1,8 @@
 // Unit fXOLRC: the window as designed, and its button's click.
 #include "fXOLRC.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
@@ -86,6 +88,16 @@ QPushButton* makeButton(QWidget* parent, const design::Component& designed) {
     return button;
 }
 
+// The window is a frame to assistive technology, as a main window is: Qt takes a plain
+// top-level widget for a client area, which AT-SPI calls a filler.
+QAccessibleInterface* formAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
 constexpr Qt::WindowFlags kSizeableWithMinMax =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
     Qt::WindowCloseButtonHint;
@@ -99,6 +111,7 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
       eData1(templateBytes),
       SaveDialog1(design::kSaveDialog1),
       clickFlow_(eData1.data(), platformFileSystem()) {
+    QAccessible::installFactory(formAccessible);  // installing it again does nothing
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(qtText(design::kForm1.caption));
     setWindowIconText(applicationTitle());  // the taskbar's text (_NET_WM_ICON_NAME on X11)
