@@ -9,7 +9,9 @@
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -112,6 +114,7 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
       SaveDialog1(design::kSaveDialog1),
       clickFlow_(eData1.data(), platformFileSystem()) {
     QAccessible::installFactory(formAccessible);  // installing it again does nothing
+    loadQtTranslations();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(qtText(design::kForm1.caption));
     setWindowIconText(applicationTitle());  // the taskbar's text (_NET_WM_ICON_NAME on X11)
@@ -147,6 +150,16 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
 }
 
 TForm1::~TForm1() = default;
+
+// Qt's translations of its own texts, as Debian ships them (qt6-translations-l10n), for the
+// user's language; the tool's own texts are no translation's and stay as they are. Without
+// them, or in English, nothing is installed and Qt speaks English.
+void TForm1::loadQtTranslations() {
+    if (qtTranslations_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTranslations_);
+    }
+}
 
 void TForm1::btnCreatePgmClick() {
     FormClickFlowUi ui(*this);
