@@ -7,7 +7,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QLineEdit>
@@ -16,6 +15,7 @@
 #include <QScreen>
 #include <algorithm>
 
+#include "application_icon.h"
 #include "application_setup.h"
 #include "code_page_field.h"
 #include "file_layer.h"
@@ -118,7 +118,7 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(qtText(design::kForm1.caption));
     setWindowIconText(applicationTitle());  // the taskbar's text (_NET_WM_ICON_NAME on X11)
-    setWindowIcon(QIcon(QStringLiteral(":/xolrc/xolrc.png")));
+    setWindowIcon(applicationIcon());
     setBackgroundRole(QPalette::Button);  // the system's button-face colour
     setAutoFillBackground(true);
     setFont(qtFont(design::kForm1.font));
