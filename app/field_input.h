@@ -39,6 +39,10 @@ struct FieldInput {
 // and what follows a line break is a next line that a single line has no room for.
 std::string_view upToFirstLineBreak(std::string_view utf8);
 
+// Whether the text begins with a line break (CR or LF): a paste or drop of it puts nothing in,
+// and the field says so (leadingLineBreakHint, refusal_hint.h).
+bool beginsWithLineBreak(std::string_view utf8);
+
 // preceding: the character just before the insertion point (UTF-8), empty at the start of
 // the field or when it is to be left alone.
 FieldInput fieldInput(std::string_view preceding, std::string_view incoming, TextEntry entry);
