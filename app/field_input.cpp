@@ -32,10 +32,18 @@ std::string_view upToFirstLineBreak(std::string_view utf8) {
     return utf8.substr(0, utf8.find_first_of("\r\n"));
 }
 
+bool beginsWithLineBreak(std::string_view utf8) {
+    return !utf8.empty() && (utf8.front() == '\r' || utf8.front() == '\n');
+}
+
 FieldInput fieldInput(std::string_view preceding, std::string_view incoming, TextEntry entry) {
     const std::string_view text =
         entry == TextEntry::pasted ? upToFirstLineBreak(incoming) : incoming;
     FieldInput input;
+    if (entry == TextEntry::pasted && beginsWithLineBreak(incoming)) {
+        input.beginsWithLineBreak = true;
+        return input;
+    }
     if (!preceding.empty() && beginsWithCombiningMark(text)) {
         // The marks belong to the character before them: judged, and composed, with it.
         StoredTextReading joined = reading(std::string(preceding) + std::string(text));

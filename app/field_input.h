@@ -19,18 +19,29 @@ struct FieldInput {
     // The first character the rule refuses, UTF-8: a code point, or a base letter with its
     // combining marks. The field then stays as it is, and says why.
     std::optional<std::string> refused;
+    // A paste or drop that begins with a line break: nothing goes in, and the field says why
+    // (its first line, all a single line takes, is empty).
+    bool beginsWithLineBreak = false;
     // The text begins with combining marks that compose with the character before the
     // insertion point: that character is replaced by the composed one.
     bool replacesPreceding = false;
     // What goes in at the insertion point, UTF-8, composed; the field's length limit then
     // holds as for any text.
     std::string insert;
+
+    // Whether the field turns the text away: then nothing goes in, and the field says why
+    // (refusalHintFor).
+    bool isRefused() const { return refused.has_value() || beginsWithLineBreak; }
 };
 
 // A text that comes as a whole is taken up to its first line break (CR or LF), as a
 // single-line edit takes a paste: copying "notepad.exe" with its line end pastes the name,
 // and what follows a line break is a next line that a single line has no room for.
 std::string_view upToFirstLineBreak(std::string_view utf8);
+
+// Whether the text begins with a line break (CR or LF): a paste or drop of it puts nothing in,
+// and the field says so (leadingLineBreakHint, refusal_hint.h).
+bool beginsWithLineBreak(std::string_view utf8);
 
 // preceding: the character just before the insertion point (UTF-8), empty at the start of
 // the field or when it is to be left alone.

@@ -1,18 +1,30 @@
 // The refusal hint's wording: the character shown and with its code, or by code alone where
-// it would not print (controls, surrogates, characters past Unicode).
+// it cannot be drawn on its own (a control, a bidirectional control, a lone combining mark, an
+// unassigned code point, ...).
 #include "refusal_hint.h"
 
 #include <vector>
 
+#include "canonical_composition.h"
+#include "drawn_alone.h"
 #include "stored_text.h"
 #include "utf8.h"
 
 namespace xolrc {
 namespace {
 
-bool printable(char32_t c) {
-    const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
-    return !isControlCharacter(c) && !surrogate && c <= 0x10FFFF;
+// A base character that draws on its own, with marks that draw on it.
+bool shownBetweenQuotes(const std::vector<char32_t>& codePoints) {
+    if (codePoints.empty() || !isDrawnAlone(codePoints.front())) {
+        return false;
+    }
+    for (std::size_t i = 1; i < codePoints.size(); ++i) {
+        const char32_t c = codePoints[i];
+        if (!isDrawnAlone(c) && !isCombiningMark(c)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 RefusalHint hintFor(const std::vector<char32_t>& codePoints, bool inPaste) {
@@ -21,10 +33,7 @@ RefusalHint hintFor(const std::vector<char32_t>& codePoints, bool inPaste) {
     std::string& text = hint.text;
     text = inPaste ? "Nothing was pasted: a" : "A";
     text += " run program cannot hold the character ";
-    bool shown = !codePoints.empty();
-    for (const char32_t c : codePoints) {
-        shown = shown && printable(c);
-    }
+    const bool shown = shownBetweenQuotes(codePoints);
     std::string codes;
     for (const char32_t c : codePoints) {
         codes += (codes.empty() ? "" : " ") + characterCode(c);
@@ -56,6 +65,20 @@ RefusalHint refusalHint(std::string_view character, bool inPaste) {
 
 RefusalHint refusalHint(char32_t character, bool inPaste) {
     return hintFor({character}, inPaste);
+}
+
+RefusalHint leadingLineBreakHint() {
+    return {"Nothing pasted", "Nothing was pasted: the text begins with a line break."};
+}
+
+std::optional<RefusalHint> refusalHintFor(const FieldInput& input, TextEntry entry) {
+    if (input.refused) {
+        return refusalHint(*input.refused, entry == TextEntry::pasted);
+    }
+    if (input.beginsWithLineBreak) {
+        return leadingLineBreakHint();
+    }
+    return std::nullopt;
 }
 
 }  // namespace xolrc

@@ -51,6 +51,6 @@ awk -v runs="$runs" -v mm="$minimal_ms" -v wm="$window_ms" -v mk="$minimal_kb" -
     printf "%-22s %13.1f ms %11.1f MB\n", "minimal Qt window", mm, mk / 1024
     printf "%-22s %13.1f ms %11.1f MB\n", "xolrc window", wm, wk / 1024
     tr = wm / mm; mr = wk / mk
-    printf "%-22s %15.2fx %13.2fx   (goal: at most 1.30x)\n", "ratio", tr, mr
-    printf "goal %s\n", (tr <= 1.3 && mr <= 1.3) ? "met" : "NOT met"
+    printf "%-22s %15.2fx %13.2fx   (goal: at most 1.05x)\n", "ratio", tr, mr
+    printf "goal %s\n", (tr <= 1.05 && mr <= 1.05) ? "met" : "NOT met"
 }'

@@ -7,6 +7,7 @@
 #include <QSettings>
 #include <QStringList>
 
+#include "application_icon.h"
 #include "form_design.h"
 #include "qt_text.h"
 #include "xolrc_version.h"
@@ -54,7 +55,7 @@ void setUpApplication(QApplication& application) {
     if (qEnvironmentVariableIsEmpty("RESOURCE_NAME")) {
         qputenv("RESOURCE_NAME", kDesktopEntryName);
     }
-    application.setWindowIcon(QIcon(QStringLiteral(":/xolrc/xolrc.png")));
+    application.setWindowIcon(applicationIcon());
 
     // The window is laid out for its designed face ("MS Sans Serif"). Where it is missing,
     // prefer faces of similar width so the labels' texts fit their designed boxes.

@@ -114,7 +114,7 @@ void CodePageField::apply(int start, int end, const FieldInput& input) {
 
 bool CodePageField::enterText(int start, int end, const QString& incoming, TextEntry entry) {
     const FieldInput input = inputAt(start, incoming, entry);
-    if (input.refused) {
+    if (input.isRefused()) {
         showRefusal(input, entry);
         return false;
     }
@@ -151,7 +151,7 @@ void CodePageField::keyPressEvent(QKeyEvent* event) {
         return;
     }
     const FieldInput input = inputAtCaret(event->text(), TextEntry::typed);
-    if (input.refused) {
+    if (input.isRefused()) {
         showRefusal(input, TextEntry::typed);
         event->accept();
         return;
@@ -174,7 +174,7 @@ void CodePageField::inputMethodEvent(QInputMethodEvent* event) {
     // The commit replaces the selection, or the range the event names.
     const FieldInput input = inputAtCaret(event->commitString(), TextEntry::typed);
     QInputMethodEvent checked(event->preeditString(), event->attributes());
-    if (input.refused) {
+    if (input.isRefused()) {
         showRefusal(input, TextEntry::typed);
     } else {
         tip_->hideHint();
@@ -209,7 +209,7 @@ void CodePageField::dropEvent(QDropEvent* event) {
     }
     const int at = cursorPositionAt(event->position().toPoint());
     const FieldInput input = inputAt(at, event->mimeData()->text(), TextEntry::pasted);
-    if (input.refused) {
+    if (input.isRefused()) {
         showRefusal(input, TextEntry::pasted);
         event->ignore();
         return;
@@ -257,7 +257,9 @@ void CodePageField::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CodePageField::showRefusal(const FieldInput& input, TextEntry entry) {
-    tip_->showHint(refusalHint(*input.refused, entry == TextEntry::pasted));
+    if (const std::optional<RefusalHint> hint = refusalHintFor(input, entry)) {
+        tip_->showHint(*hint);
+    }
 }
 
 }  // namespace xolrc

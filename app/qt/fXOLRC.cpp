@@ -1,17 +1,21 @@
 // Unit fXOLRC: the window as designed, and its button's click.
 #include "fXOLRC.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QEvent>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
 
+#include "application_icon.h"
 #include "application_setup.h"
 #include "code_page_field.h"
 #include "file_layer.h"
@@ -86,6 +90,16 @@ QPushButton* makeButton(QWidget* parent, const design::Component& designed) {
     return button;
 }
 
+// The window is a frame to assistive technology, as a main window is: Qt takes a plain
+// top-level widget for a client area, which AT-SPI calls a filler.
+QAccessibleInterface* formAccessible(const QString& className, QObject* object) {
+    if (className == QLatin1String(TForm1::staticMetaObject.className()) &&
+        object->isWidgetType()) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    return nullptr;
+}
+
 constexpr Qt::WindowFlags kSizeableWithMinMax =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
     Qt::WindowCloseButtonHint;
@@ -99,10 +113,12 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
       eData1(templateBytes),
       SaveDialog1(design::kSaveDialog1),
       clickFlow_(eData1.data(), platformFileSystem()) {
+    QAccessible::installFactory(formAccessible);  // installing it again does nothing
+    loadQtTranslations();
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(qtText(design::kForm1.caption));
     setWindowIconText(applicationTitle());  // the taskbar's text (_NET_WM_ICON_NAME on X11)
-    setWindowIcon(QIcon(QStringLiteral(":/xolrc/xolrc.png")));
+    setWindowIcon(applicationIcon());
     setBackgroundRole(QPalette::Button);  // the system's button-face colour
     setAutoFillBackground(true);
     setFont(qtFont(design::kForm1.font));
@@ -134,6 +150,16 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
 }
 
 TForm1::~TForm1() = default;
+
+// Qt's translations of its own texts, as Debian ships them (qt6-translations-l10n), for the
+// user's language; the tool's own texts are no translation's and stay as they are. Without
+// them, or in English, nothing is installed and Qt speaks English.
+void TForm1::loadQtTranslations() {
+    if (qtTranslations_.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&qtTranslations_);
+    }
+}
 
 void TForm1::btnCreatePgmClick() {
     FormClickFlowUi ui(*this);

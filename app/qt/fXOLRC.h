@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QRect>
+#include <QTranslator>
 #include <QWidget>
 #include <cstdint>
 #include <span>
@@ -48,9 +49,13 @@ protected:
     bool nativeEvent(const QByteArray& eventType, void* message, qintptr* result) override;
 
 private:
+    void loadQtTranslations();
     void layOutForTexts();
     void fitOuterSizeToFrame();
 
+    // Qt's own texts (the file dialog's labels and buttons, the error box's OK) in the
+    // user's language, where the system has them; installed while the window is there.
+    QTranslator qtTranslations_;
     ClickFlow clickFlow_;
     // The outer frame: the designed one, widened where a label's face needs it and moved
     // where the screen's available area needs it.

@@ -69,7 +69,14 @@ void PlacementOnOpen::placeWhenFramed(QWidget& window) {
 void PlacementOnOpen::place(QWidget& window) const {
     const QMargins margins = frameMarginsOf(window);
     const QSize outerSize = window.size().grownBy(margins);
-    const QPoint framePosition = rule_(outerSize);
+    const QRect frame = rule_(outerSize);
+    if (frame.size() != outerSize && !frame.isEmpty()) {
+        // Cut to the screen: below its layout's minimum too, so that every edge is reachable.
+        const QSize client = frame.size().shrunkBy(margins);
+        window.setMinimumSize(window.minimumSize().boundedTo(client));
+        window.resize(client);
+    }
+    const QPoint framePosition = frame.topLeft();
     if (QWindow* handle = window.windowHandle()) {
         // The position of the frame, whatever the window manager takes a position for.
         handle->setFramePosition(framePosition);

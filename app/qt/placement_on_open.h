@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QMargins>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <functional>
 #include <optional>
@@ -19,8 +20,9 @@ namespace xolrc {
 
 class PlacementOnOpen {
 public:
-    // The top-left corner of the frame for a window of the given outer size.
-    using Rule = std::function<QPoint(const QSize& outerSize)>;
+    // The frame for a window of the given outer size: where it goes, and its size, smaller
+    // where the screen has no room for the whole.
+    using Rule = std::function<QRect(const QSize& outerSize)>;
 
     explicit PlacementOnOpen(Rule rule);
 

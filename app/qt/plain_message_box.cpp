@@ -32,6 +32,11 @@ ScreenRect monitorOf(const QScreen* screen) {
     return {area.left(), area.top(), area.width(), area.height()};
 }
 
+ScreenRect availableAreaOf(const QScreen* screen) {
+    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect();
+    return {area.left(), area.top(), area.width(), area.height()};
+}
+
 }  // namespace
 
 PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
@@ -40,9 +45,9 @@ PlainMessageBox::PlainMessageBox(const QString& text, QWidget* parent)
       text_(new QLabel(this)),
       ok_(new QPushButton(QStringLiteral("OK"), this)),
       placement_([this](const QSize& outerSize) {
-          const ScreenPoint point =
-              plainMessageBoxPosition(monitorOf(screen_), outerSize.width(), outerSize.height());
-          return QPoint(point.left, point.top);
+          const ScreenRect frame = plainMessageBoxFrame(
+              monitorOf(screen_), availableAreaOf(screen_), outerSize.width(), outerSize.height());
+          return QRect(frame.left, frame.top, frame.width, frame.height);
       }) {
     setWindowTitle(applicationTitle());
 

@@ -67,3 +67,44 @@ INSTANTIATE_TEST_SUITE_P(
 
 }  // namespace
 }  // namespace xolrc
+
+namespace xolrc {
+namespace {
+
+struct LineBreakCase {
+    const char* name;
+    std::string incoming;
+    TextEntry entry;
+    bool beginsWithLineBreak;
+    std::optional<std::string> refused;
+    std::string insert;
+};
+
+class LeadingLineBreak : public ::testing::TestWithParam<LineBreakCase> {};
+
+// A paste whose first line is empty is turned away, and says so; a paste that is empty, or that
+// has a first line, is not.
+TEST_P(LeadingLineBreak, TurnsAwayAPasteWithAnEmptyFirstLine) {
+    const LineBreakCase& row = GetParam();
+    const FieldInput input = fieldInput("", row.incoming, row.entry);
+    EXPECT_EQ(input.beginsWithLineBreak, row.beginsWithLineBreak);
+    EXPECT_EQ(input.refused, row.refused);
+    EXPECT_EQ(input.insert, row.insert);
+    EXPECT_EQ(input.isRefused(), row.beginsWithLineBreak || row.refused.has_value());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LeadingLineBreak,
+    ::testing::Values(
+        LineBreakCase{"LineFeedFirst", "\nnotepad.exe", TextEntry::pasted, true, std::nullopt, ""},
+        LineBreakCase{"CarriageReturnFirst", "\r\nnotepad.exe", TextEntry::pasted, true,
+                      std::nullopt, ""},
+        LineBreakCase{"ALineBreakAlone", "\n", TextEntry::pasted, true, std::nullopt, ""},
+        LineBreakCase{"EmptyPaste", "", TextEntry::pasted, false, std::nullopt, ""},
+        LineBreakCase{"FirstLineThenBreak", "ab\ncd", TextEntry::pasted, false, std::nullopt, "ab"},
+        // Typed, a line break is a refused character like any control.
+        LineBreakCase{"TypedLineBreak", "\n", TextEntry::typed, false, "\n", ""}),
+    test::RowName{});
+
+}  // namespace
+}  // namespace xolrc

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -261,6 +263,103 @@ TEST_F(ClickTest, WriteIntoAMissingFolderShowsTheErrorBoxAndKeepsThePath) {
     EXPECT_EQ(script.failures(), "");
     EXPECT_TRUE(filesInFolder().isEmpty());
 }
+
+// What is under the folder, every level, so a write anywhere in it would show.
+QStringList everythingUnder(const QString& folder) {
+    QStringList found;
+    QDirIterator it(folder, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        found << QDir(folder).relativeFilePath(it.next());
+    }
+    found.sort();
+    return found;
+}
+
+// The folder of the path confirmed last, as it stands at the next click.
+enum class FolderAtNextClick { stillMissing, createdMeanwhile, aFileMeanwhile };
+
+struct MissingFolderRow {
+    const char* name;
+    FolderAtNextClick folder;
+};
+
+class MissingFolderTest : public ClickTest, public testing::WithParamInterface<MissingFolderRow> {};
+
+// A full path typed in a dialog that shows another folder, into a folder that is not there:
+// the next dialog offers that full path, wherever it opens, and confirming it writes that
+// path or fails naming it.
+TEST_P(MissingFolderTest, NextDialogOffersAndConfirmsTheFullPath) {
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("elsewhere")));
+    const QString missing = folder.filePath(QStringLiteral("missing"));
+    const QString target = missing + QStringLiteral("/out.RUN");
+    const auto errorNaming = [](const QString& path) {
+        return [path](QWidget& modal) {
+            EXPECT_EQ(static_cast<QMessageBox&>(modal).text().toStdString(),
+                      ("Cannot create file " + path + ".").toStdString());
+            QTest::keyClick(&modal, Qt::Key_Return);
+        };
+    };
+
+    {
+        ModalScript script;
+        script
+            .expect("QFileDialog",
+                    [&](QWidget& modal) {
+                        typeNameAndConfirm(static_cast<QFileDialog&>(modal),
+                                           folder.filePath(QStringLiteral("elsewhere")),
+                                           missing + QStringLiteral("/out"));
+                    })
+            .expect("QMessageBox", errorNaming(target));
+        clickButton();
+        ASSERT_TRUE(script.allWorked());
+        ASSERT_EQ(script.failures(), "");
+    }
+
+    switch (GetParam().folder) {
+        case FolderAtNextClick::stillMissing:
+            break;
+        case FolderAtNextClick::createdMeanwhile:
+            ASSERT_TRUE(QDir().mkdir(missing));
+            break;
+        case FolderAtNextClick::aFileMeanwhile: {
+            QFile file(missing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            ASSERT_EQ(file.write("x"), 1);
+        } break;
+    }
+    const QStringList before = everythingUnder(folder.path());
+
+    ModalScript next;
+    next.expect("QFileDialog", [&](QWidget& modal) {
+        auto& dialog = static_cast<QFileDialog&>(modal);
+        EXPECT_EQ(dialog.selectedFiles().join(u'|').toStdString(), target.toStdString());
+        QTest::keyClick(fileNameEdit(dialog), Qt::Key_Return);
+    });
+    if (GetParam().folder != FolderAtNextClick::createdMeanwhile) {
+        next.expect("QMessageBox", errorNaming(target));
+    }
+    clickButton();
+    EXPECT_TRUE(next.allWorked());
+    EXPECT_EQ(next.failures(), "");
+
+    QStringList expected = before;
+    if (GetParam().folder == FolderAtNextClick::createdMeanwhile) {
+        expected << QStringLiteral("missing/out.RUN");
+        expected.sort();
+        EXPECT_EQ(readFile(target), coreOutput("", ""));
+    }
+    EXPECT_EQ(everythingUnder(folder.path()).join(u' ').toStdString(),
+              expected.join(u' ').toStdString())
+        << "written nowhere else";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Folders, MissingFolderTest,
+    testing::Values(MissingFolderRow{"StillMissing", FolderAtNextClick::stillMissing},
+                    MissingFolderRow{"CreatedMeanwhile", FolderAtNextClick::createdMeanwhile},
+                    MissingFolderRow{"AFileMeanwhile", FolderAtNextClick::aFileMeanwhile}),
+    RowName{});
 
 struct BrokenPlaceholder {
     const char* name;

@@ -176,6 +176,19 @@ INSTANTIATE_TEST_SUITE_P(
                      QStringLiteral("cd")},
         CodePageCase{"PastedWithItsLineEnd", Entry::pasted, QStringLiteral("notepad.exe\r\n"),
                      nullptr, QStringLiteral("notepad.exe")},
+        // A paste whose first line is empty puts nothing in, and says why.
+        CodePageCase{"PastedBeginningWithALineBreak", Entry::pasted,
+                     QStringLiteral("\nnotepad.exe"),
+                     "Nothing was pasted: the text begins with a line break."},
+        CodePageCase{"PastedBeginningWithALineEnd", Entry::pasted,
+                     QStringLiteral("\r\nnotepad.exe"),
+                     "Nothing was pasted: the text begins with a line break."},
+        // A bidirectional control is named by its code alone: between quotes it would turn
+        // the rest of the tip around.
+        CodePageCase{"PastedRightToLeftOverride", Entry::pasted, QStringLiteral(u"cd\u202Eef"),
+                     "Nothing was pasted: a run program cannot hold the character U+202E."},
+        CodePageCase{"TypedRightToLeftEmbedding", Entry::typed, QStringLiteral(u"\u202B"),
+                     "A run program cannot hold the character U+202B."},
         // Decomposed accents go in as the composed letter; what cannot be composed into
         // one the code page holds is named whole.
         CodePageCase{"TypedDecomposedAccent", Entry::typed, QStringLiteral(u"e\u0301"), nullptr,

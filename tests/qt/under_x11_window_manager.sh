@@ -4,9 +4,10 @@
 # or the one --manager names), the program runs on the xcb platform and finds the window
 # manager's process id in XOLRC_WINDOW_MANAGER_PID.
 # Usage: under_x11_window_manager.sh [--manager MANAGER] PROGRAM [ARGUMENTS...]
+# XOLRC_X_SCREEN gives the screen's size and depth (1280x1024x24 unless set).
 set -eu
 if [ -z "${XOLRC_INSIDE_X:-}" ]; then
-    XOLRC_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    XOLRC_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 ${XOLRC_X_SCREEN:-1280x1024x24}" "$0" "$@"
 fi
 manager_program=openbox
 if [ "${1:-}" = --manager ]; then

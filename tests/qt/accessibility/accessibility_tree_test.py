@@ -67,6 +67,12 @@ class WindowTree(unittest.TestCase):
         self.assertEqual([labelled_by(field) for field in fields],
                          [["Program"], ["Command Line"]])
 
+    def test_window_is_a_frame_named_by_its_caption(self):
+        windows = wait_for(lambda: [child for child in self.application if child is not None],
+                           "the window")
+        self.assertEqual([(window.getRole(), window.name) for window in windows],
+                         [(pyatspi.ROLE_FRAME, "XOL Run Create - by Yastrel")])
+
     def test_button_carries_its_caption(self):
         buttons = objects_with_role(self.application, pyatspi.ROLE_PUSH_BUTTON)
         self.assertEqual([button.name for button in buttons], ["Create VEQ Program"])
