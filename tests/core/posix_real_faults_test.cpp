@@ -570,5 +570,25 @@ TEST(PosixRealFaults, ClosedFileKeepsNoLockWhileAnotherProcessStillRefersToIt) {
     }
 }
 
+// An interrupted system call (EINTR, from a signal handled without SA_RESTART) is made again.
+// Nothing real makes the layer's calls wait long enough to be interrupted (its opens do not
+// wait, even for another program's lease), so the interposed open(2) and flock(2) fail each
+// call's first try with EINTR; the run ends as if nothing had happened.
+TEST(PosixRealFaults, CallsInterruptedBySignalsAreMadeAgain) {
+    const test::TempDir dir;
+    const std::string name = test::utf8Path(dir.file("interrupted.RUN"));
+    test::writeFileBytes(test::pathFromUtf8(name), test::Bytes{'o', 'l', 'd'});
+    std::string report;
+    {
+        const test::InterruptEachCallOnce interrupted;
+        report = runAndReport(name);
+    }
+    EXPECT_EQ(report, "done");
+    EXPECT_EQ(test::readFileBytes(test::pathFromUtf8(name)).size(), 3773u);
+    for (const test::LockKind kind : test::kAllLockKinds) {
+        EXPECT_TRUE(test::otherProcessCanLock(name, kind)) << test::lockKindName(kind);
+    }
+}
+
 }  // namespace
 }  // namespace xolrc

@@ -7,6 +7,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdarg>
 #include <utility>
 
@@ -22,6 +23,29 @@ PauseAction& beforeOpen() {
 PauseAction& beforeLock() {
     static PauseAction action;
     return action;
+}
+
+// Whether calls are interrupted, and whether the last call was (so that its retry is not).
+struct Interrupting {
+    bool on = false;
+    bool lastInterrupted = false;
+};
+Interrupting& interrupting() {
+    static Interrupting state;
+    return state;
+}
+
+// True when this call is to end with EINTR instead of being made.
+bool interruptedNow() {
+    Interrupting& state = interrupting();
+    if (!state.on) {
+        return false;
+    }
+    state.lastInterrupted = !state.lastInterrupted;
+    if (state.lastInterrupted) {
+        errno = EINTR;
+    }
+    return state.lastInterrupted;
 }
 
 // Runs the pause's action with the pause off, so its own calls go straight through.
@@ -52,6 +76,9 @@ int openPaused(const char* realName, const char* path, int flags, mode_t mode) {
     if (path != nullptr) {
         pause(beforeOpen(), path);
     }
+    if (interruptedNow()) {
+        return -1;
+    }
     return real(path, flags, mode);
 }
 
@@ -68,6 +95,12 @@ PauseBeforeLock::PauseBeforeLock(PauseAction action) {
 }
 PauseBeforeLock::~PauseBeforeLock() {
     beforeLock() = {};
+}
+InterruptEachCallOnce::InterruptEachCallOnce() {
+    interrupting() = {true, false};
+}
+InterruptEachCallOnce::~InterruptEachCallOnce() {
+    interrupting() = {};
 }
 
 }  // namespace xolrc::test
@@ -101,6 +134,9 @@ int flock(int descriptor, int operation) {
     static const Flock real = xolrc::test::next<Flock>("flock");
     if ((operation & LOCK_UN) == 0) {
         xolrc::test::pause(xolrc::test::beforeLock(), xolrc::test::pathOfDescriptor(descriptor));
+    }
+    if (xolrc::test::interruptedNow()) {
+        return -1;
     }
     return real(descriptor, operation);
 }
