@@ -308,7 +308,24 @@ Section Uninstall
   Delete "$INSTDIR\xolrc-cli.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\Uninstall.exe"
+  ; Started from the install, this is a copy of Uninstall.exe that the original started and
+  ; did not wait for: while the original is still ending, its file cannot go. Tried again for
+  ; a minute, far longer than any ending takes. Run in place (_?=), it cannot remove itself.
+  Push $EXEDIR
+  Push $INSTDIR
+  Call un.SameFolder
+  Pop $R3
+  ${If} $R3 == 1
+    Delete "$INSTDIR\Uninstall.exe"
+  ${Else}
+    ${ForEach} $R2 1 600 + 1
+      Delete "$INSTDIR\Uninstall.exe"
+      ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
+        ${Break}
+      ${EndIf}
+      Sleep 100
+    ${Next}
+  ${EndIf}
   ; Files the user put there stay, and with them the folder.
   RMDir "$INSTDIR"
   ${If} $R0 == 1
