@@ -10,9 +10,11 @@
 # Paths are checked where Windows reports them: the Program Files folder of 32-bit
 # programs ("Program Files (x86)" on 64-bit Windows) and the 32-bit view of the registry.
 # Usage: installer_lifecycle.sh SCENARIO SETUP VERSION OLD_SETUP OLD_VERSION WIZARD_DRIVER
-# Exit code 77: the scenario needs an X display and there is none.
+# A scenario that shows windows fails without an X display: scripts/test-windows.sh starts one.
 set -euo pipefail
 scenario=$1
+# A command that ends the script through set -e says which it was.
+trap 'echo "installer_lifecycle ($scenario): line $LINENO: \"$BASH_COMMAND\" failed ($?)" >&2' ERR
 setup=$(realpath "$2")
 version=$3
 old_setup=$(realpath "$4")
@@ -21,10 +23,11 @@ driver=$(realpath "$6")
 
 case $scenario in
   wizard_* | *_while_the_tool_runs_*) if [ -z "${DISPLAY:-}" ]; then
-    echo "installer_lifecycle: $scenario works the wizard and needs an X display"
-    # In the test command a missing display is a failure, not a skip.
-    [ -n "${XOLRC_REQUIRE_EVERY_TEST:-}" ] && exit 1
-    exit 77
+    # A failure, by hand as in the test command: a suite run without a display never reads
+    # as passed.
+    echo "installer_lifecycle: $scenario works the wizard and needs an X display" \
+      "(DISPLAY); scripts/test-windows.sh starts one" >&2
+    exit 1
   fi ;;
   *) unset DISPLAY WAYLAND_DISPLAY ;;  # nothing is shown in a silent run
 esac
@@ -50,7 +53,9 @@ fail() {
 settle() { timeout 120 wineserver -w || fail "Wine processes still running after 120 s"; }
 unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
-wineboot -i >/dev/null 2>&1
+# What Wine says stays hidden unless the prefix cannot be made.
+wineboot -i >"$work/wineboot.log" 2>&1 ||
+  fail "wineboot -i failed ($?) making the prefix: $(tail -c 4000 "$work/wineboot.log")"
 if [ -n "${XOLRC_WINDOWS_VERSION:-}" ]; then
   windows_version=$XOLRC_WINDOWS_VERSION
   # A 64-bit Wine offers XP only as XP x64.
