@@ -327,18 +327,26 @@ TEST_F(RefusalTips, SetTextReplaceSelectionAndImeCharMeetTheRule) {
     if (!composedLettersHeld()) {
         XOLRC_MISSING_PREREQUISITE("an ANSI code page that holds \"\u00E9\" (1252)");
     }
-    // A character an input method sends as WM_IME_CHAR is typed.
+    // A character an input method sends as WM_IME_CHAR is typed. A refused one is refused as
+    // it comes; an accepted one the edit turns into a WM_CHAR it posts to itself, so it is in
+    // the field only once that has come, and, come late, it would hide the tip of a refused
+    // one sent after it: each step waits for what it did.
     const HWND program = form().edtProgram;
+    const auto tipForTheRefused = [&] {
+        return waitUntil([&] {
+            const HWND tip = shownTip();
+            return tip != nullptr && textOf(tip) == refusedTyped();
+        });
+    };
     ::SendMessageW(program, WM_IME_CHAR, refused_, 1);
+    EXPECT_TRUE(tipForTheRefused()) << "no tip for a refused WM_IME_CHAR";
     EXPECT_EQ(textOf(program), L"");
     ::SendMessageW(program, WM_IME_CHAR, L'y', 1);
-    EXPECT_EQ(textOf(program), L"y");
+    EXPECT_TRUE(tool().textBecomes(program, L"y")) << shown(textOf(program));
+    EXPECT_TRUE(tipGoes()) << "the tip stays after an accepted letter";
     ::SendMessageW(program, WM_IME_CHAR, refused_, 1);
+    EXPECT_TRUE(tipForTheRefused()) << "no tip for a refused WM_IME_CHAR after an accepted one";
     EXPECT_EQ(textOf(program), L"y");
-    EXPECT_TRUE(waitUntil([&] {
-        const HWND tip = shownTip();
-        return tip != nullptr && textOf(tip) == refusedTyped();
-    })) << "no tip for a refused WM_IME_CHAR";
 
     // Then in the other field, as WM_SETTEXT and EM_REPLACESEL.
     const HWND cmdLine = form().edtCmdLine;
