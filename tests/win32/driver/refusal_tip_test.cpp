@@ -471,24 +471,41 @@ TEST_F(RefusalTips, StaysClearOfTheOtherFieldAndTheButtonAndGoesAfterAWhile) {
             EXPECT_LE(balloon.top - place.bottom, 8) << rectText(balloon);
         }
     }
-    EXPECT_TRUE(tipGoes(30000)) << "the tip stays";
+    // Its timer going off puts it away; that the timer is set, and a click, are seen in a
+    // window of this process (GoesAtItsTimerAndAtAClickInTheWindow).
+    ::PostMessageW(form().edtCmdLine, WM_TIMER, win32::BalloonTip::kHideTimerId, 0);
+    EXPECT_TRUE(tipGoes(30000)) << "the tip stays after its timer";
+}
 
-    // A click in the window puts a new one away. Told apart from the tip's own timer by when
-    // it went: the timer is set when the tip shows, after the letter was typed, and cannot go
-    // off before kShownMs have passed since then. Tried again when the machine was too busy
-    // for the answer to tell.
+// The tip's timer is set when it shows, and it goes when the timer goes off or at a click in
+// the window. Neither waits the timer out: in a TForm1 of this process the test stands for
+// the timer, or takes it away, so that a tip gone after the click went at the click.
+TEST_F(RefusalTips, GoesAtItsTimerAndAtAClickInTheWindow) {
+    win32::ApplicationWindow application(::GetModuleHandleW(nullptr));
+    win32::TForm1 ownForm(application);
+    // Clear of the tool's window, which the click must not meet.
+    const RECT toolFrame = frameOf(form().window);
+    ::SetWindowPos(ownForm.handle(), HWND_TOP, toolFrame.right + 10, toolFrame.bottom + 10, 0, 0,
+                   SWP_NOSIZE);
+    ::ShowWindow(ownForm.handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(ownForm.handle());
+    const HWND edit = ownForm.edtProgram.handle;
+    ::SetFocus(edit);
+    const auto ownTip = [] { return shownTipOf(::GetCurrentProcessId()); };
+    const auto ownTipGoes = [&] { return waitUntil([&] { return ownTip() == nullptr; }, 30000); };
+
+    ::SendMessageW(edit, WM_CHAR, refused_, 1);
+    ASSERT_NE(ownTip(), nullptr) << "no tip for a refused letter";
+    ::SendMessageW(edit, WM_TIMER, win32::BalloonTip::kHideTimerId, 0);
+    EXPECT_TRUE(ownTipGoes()) << "the tip stays after its timer";
+
+    ::SendMessageW(edit, WM_CHAR, refused_, 1);
+    ASSERT_NE(ownTip(), nullptr) << "no tip for a refused letter";
+    ASSERT_TRUE(::KillTimer(edit, win32::BalloonTip::kHideTimerId)) << "the tip has no timer";
     POINT corner{5, 5};
-    ::ClientToScreen(form().window, &corner);
-    bool goneBeforeItsTimer = false;
-    for (int attempt = 0; attempt < 3 && !goneBeforeItsTimer; ++attempt) {
-        const ULONGLONG typed = ::GetTickCount64();
-        typeText(refused());
-        ASSERT_NE(waitForTip(), nullptr);
-        clickAt(corner);
-        ASSERT_TRUE(tipGoes(30000)) << "the tip stays";
-        goneBeforeItsTimer = ::GetTickCount64() < typed + win32::BalloonTip::kShownMs;
-    }
-    EXPECT_TRUE(goneBeforeItsTimer) << "the tip went with its timer, not at the click";
+    ::ClientToScreen(ownForm.handle(), &corner);
+    clickAt(corner);
+    EXPECT_TRUE(ownTipGoes()) << "the tip stays after a click in the window";
 }
 
 // Editing keys arrive as control characters and stay the edit's.
