@@ -166,17 +166,23 @@ done
 export DISPLAY=":$display"
 
 # Runs ctest in one arch's prefix as one Windows version. Usage: run_tests <arch> <version> [ctest options]
+# A failed run does not stop the others: each prefix and version runs, and the failed runs
+# are named at the end.
 timings=()
+failed_runs=()
 run_tests() {
   local arch=$1 version=$2
   shift 2
-  local from
+  local from status=0
   from=$(date +%s)
   # The installer's tests make prefixes of their own, of WINEARCH's kind.
   # A filter of the caller's comes last, and ctest takes the last -R.
   WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
-    ctest --preset "$preset" -j "$jobs" "$@" ${filter:+-R "$filter"}
+    ctest --preset "$preset" -j "$jobs" "$@" ${filter:+-R "$filter"} || status=$?
   timings+=("$arch $version: $(($(date +%s) - from))s")
+  if [ "$status" -ne 0 ]; then
+    failed_runs+=("$arch as $version (ctest exit code $status)")
+  fi
 }
 
 suite_started=$(date +%s)
@@ -253,4 +259,8 @@ fi
 
 size=$(stat -c %s "$build/app/win32/XOLRC.exe")
 summary=$(printf '%s, ' "${timings[@]}")
+if [ "${#failed_runs[@]}" -gt 0 ]; then
+  step "Windows suite FAILED in ${#failed_runs[@]} run(s): $(printf '%s; ' "${failed_runs[@]}")${summary%, }"
+  exit 1
+fi
 step "Windows suite passed: XOLRC.exe $size bytes; ${summary%, }; suite ${suite_seconds}s, all $(($(date +%s) - started))s"

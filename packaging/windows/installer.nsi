@@ -14,6 +14,16 @@
 ;   ICON       the tool's icon (.ico), for setup.exe and the uninstaller
 ;   COPYRIGHT  the copyright line of the licence
 ;   OUTFILE    the installer to write
+;
+; The exit code says how it went, silent or not:
+;   0  installed (or uninstalled)
+;   1  cancelled by the user
+;   2  stopped: a file or a registry value could not be written; the install there before is
+;      as it was
+;   3  stopped: a program of the install runs (XOLRC.exe, xolrc-cli.exe); nothing changed
+;   4  stopped: a newer version is installed and /ALLOWDOWNGRADE was not given; nothing changed
+; Switches besides NSIS's own (/S, /D=folder): /ALLOWDOWNGRADE, a silent install over a newer
+; version.
 
 !ifndef VERSION | FILES_DIR | ICON | COPYRIGHT | OUTFILE
   !error "makensis needs /DVERSION, /DFILES_DIR, /DICON, /DCOPYRIGHT and /DOUTFILE"
@@ -32,6 +42,15 @@ ManifestSupportedOS all
 !define VENDOR_KEY "Software\${PUBLISHER}"
 !define PRODUCT_KEY "${VENDOR_KEY}\${PRODUCT}"
 !define SHORTCUT "$SMPROGRAMS\${PRODUCT}.lnk"
+!define ENVIRONMENT_KEY "SYSTEM\CurrentControlSet\Control\Session Manager\Environment"
+; The install's files, each replaced as one: staged beside the install, then swapped in.
+!define FILES "XOLRC.exe|xolrc-cli.exe|LICENSE.txt|README.txt|Uninstall.exe"
+!define FILE_COUNT 5
+!define STAGED_FOLDER "~xolrc-new.tmp"
+!define REPLACED_FOLDER "~xolrc-old.tmp"
+!define EXIT_STOPPED 2
+!define EXIT_PROGRAM_RUNS 3
+!define EXIT_NEWER_INSTALLED 4
 
 Name "${PRODUCT}"
 Caption "${PRODUCT} ${VERSION} Setup"
@@ -43,11 +62,15 @@ OutFile "${OUTFILE}"
 InstallDir "$PROGRAMFILES\${PRODUCT}"
 ShowInstDetails show
 ShowUninstDetails show
+; A file that cannot be written stops the install (Retry or Cancel): never skipped into an
+; install that says it is whole.
+AllowSkipFiles off
 
 !include MUI2.nsh
 !include LogicLib.nsh
 !include WordFunc.nsh
 !include FileFunc.nsh
+!include WinMessages.nsh
 
 !define MUI_ICON "${ICON}"
 !define MUI_UNICON "${ICON}"
@@ -80,6 +103,8 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "LegalCopyright" "${COPYRIGHT}"
 Var InstalledFolder
 Var InstalledVersion
 Var InstalledCreatedFolder
+; The outermost folder this install creates, empty when it creates none.
+Var CreatedFolder
 
 ; The folder of the install the entry stands for: its InstallLocation, or the folder this
 ; installer's own key names (installers before InstallLocation wrote only that), or the
@@ -159,6 +184,224 @@ Var InstalledCreatedFolder
 !insertmacro REMOVE_CREATED_FOLDERS ""
 !insertmacro REMOVE_CREATED_FOLDERS "un."
 
+; Waits until neither program of the install in a folder runs: a running program keeps its
+; file, and an install or uninstall around it would be mixed. Each is asked about with Retry
+; or Cancel; a silent run cancels. Cancel ends the run with EXIT_CODE. Push EXIT_CODE, then the
+; folder.
+!macro WAIT_FOR_PROGRAMS prefix
+  Function ${prefix}WaitForPrograms
+    Exch $R5  ; the folder
+    Exch
+    Exch $R4  ; the exit code of a cancel
+    Push $R2
+    Push $R3
+    Push $0
+    ${ForEach} $R2 0 1 + 1
+      ${If} $R2 == 0
+        StrCpy $R3 "$R5\XOLRC.exe"
+      ${Else}
+        StrCpy $R3 "$R5\xolrc-cli.exe"
+      ${EndIf}
+      ${Do}
+        ${IfNot} ${FileExists} $R3
+          ${Break}
+        ${EndIf}
+        ClearErrors
+        FileOpen $0 $R3 a
+        ${IfNot} ${Errors}
+          FileClose $0
+          ${Break}
+        ${EndIf}
+        MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
+          "$R3 is running. Close it, then choose Retry; Cancel leaves ${PRODUCT} as it is." \
+          /SD IDCANCEL IDRETRY +3
+        SetErrorLevel $R4
+        Abort
+      ${Loop}
+    ${Next}
+    Pop $0
+    Pop $R3
+    Pop $R2
+    Pop $R4
+    Pop $R5
+  FunctionEnd
+!macroend
+!insertmacro WAIT_FOR_PROGRAMS ""
+!insertmacro WAIT_FOR_PROGRAMS "un."
+
+; The machine PATH without the entries that name a folder (with or without a final "\");
+; every other entry, empty ones included, stays as it was. Push the PATH, then the folder.
+!macro PATH_WITHOUT prefix
+  Function ${prefix}PathWithout
+    Exch $1  ; the folder
+    Exch
+    Exch $0  ; the PATH
+    Push $2  ; what is kept
+    Push $3  ; the entry being read
+    Push $4  ; where
+    Push $5  ; the PATH's length
+    Push $6  ; a character
+    Push $7  ; 1 once an entry is kept
+    StrCpy $2 ""
+    StrCpy $3 ""
+    StrCpy $4 0
+    StrCpy $7 0
+    StrLen $5 $0
+    ${Do}
+      ${If} $4 < $5
+        StrCpy $6 $0 1 $4
+      ${Else}
+        StrCpy $6 ";"
+      ${EndIf}
+      ${If} $6 == ";"
+        ${If} $3 != $1
+        ${AndIf} $3 != "$1\"
+          ${If} $7 == 1
+            StrCpy $2 "$2;$3"
+          ${Else}
+            StrCpy $2 $3
+            StrCpy $7 1
+          ${EndIf}
+        ${EndIf}
+        StrCpy $3 ""
+      ${Else}
+        StrCpy $3 "$3$6"
+      ${EndIf}
+      IntOp $4 $4 + 1
+    ${LoopUntil} $4 > $5
+    StrCpy $0 $2
+    Pop $7
+    Pop $6
+    Pop $5
+    Pop $4
+    Pop $3
+    Pop $2
+    Exch
+    Pop $1
+    Exch $0
+  FunctionEnd
+!macroend
+!insertmacro PATH_WITHOUT ""
+!insertmacro PATH_WITHOUT "un."
+
+; Tells running programs that the environment changed, as Windows' own settings do.
+!macro TELL_ENVIRONMENT_CHANGED
+  SendMessage ${HWND_BROADCAST} ${WM_SETTINGCHANGE} 0 "STR:Environment" /TIMEOUT=5000
+!macroend
+
+; Puts the install folder on the machine PATH, once, where cmd and PowerShell find
+; xolrc-cli. A PATH too long for the installer's strings (1024 characters) is never written
+; back cut: it is left as it is, and the details say where xolrc-cli.exe is.
+Function AddToPath
+  ClearErrors
+  ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
+  ${If} ${Errors}
+    DetailPrint "The PATH cannot be read whole here and stays as it is: xolrc-cli.exe is in $INSTDIR"
+    Return
+  ${EndIf}
+  Push $0
+  Push $INSTDIR
+  Call PathWithout
+  Pop $1
+  ${If} $1 != $0
+    Return  ; there already
+  ${EndIf}
+  ${If} $0 == ""
+    StrCpy $1 $INSTDIR
+  ${Else}
+    StrCpy $2 $0 1 -1
+    ${If} $2 == ";"
+      StrCpy $1 "$0$INSTDIR"
+    ${Else}
+      StrCpy $1 "$0;$INSTDIR"
+    ${EndIf}
+  ${EndIf}
+  StrLen $2 $1
+  ${If} $2 >= ${NSIS_MAX_STRLEN}
+    DetailPrint "The PATH is too long to add to here and stays as it is: xolrc-cli.exe is in $INSTDIR"
+    Return
+  ${EndIf}
+  ClearErrors
+  WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" $1
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "The PATH could not be written." /SD IDOK
+    SetErrorLevel ${EXIT_STOPPED}
+    Abort
+  ${EndIf}
+  !insertmacro TELL_ENVIRONMENT_CHANGED
+FunctionEnd
+
+; Takes the folder off the machine PATH again. Push the folder.
+Function un.RemoveFromPath
+  Exch $R5
+  ClearErrors
+  ReadRegStr $0 HKLM "${ENVIRONMENT_KEY}" "Path"
+  ${IfNot} ${Errors}
+    Push $0
+    Push $R5
+    Call un.PathWithout
+    Pop $1
+    ${If} $1 != $0
+      WriteRegExpandStr HKLM "${ENVIRONMENT_KEY}" "Path" $1
+      !insertmacro TELL_ENVIRONMENT_CHANGED
+    ${EndIf}
+  ${Else}
+    DetailPrint "The PATH cannot be read whole here: take $R5 off it by hand"
+  ${EndIf}
+  Pop $R5
+FunctionEnd
+
+; Swaps the staged files in: each installed file is moved aside, and the staged one put in its
+; place. On any failure every file goes back where it was, staged ones included, and $R7 is 1.
+Function SwapInStagedFiles
+  StrCpy $R7 0
+  StrCpy $R4 0  ; how many are swapped
+  CreateDirectory "$INSTDIR\${REPLACED_FOLDER}"
+  ${ForEach} $R6 1 ${FILE_COUNT} + 1
+    ${WordFind} "${FILES}" "|" "+$R6" $R5
+    ${If} ${FileExists} "$INSTDIR\$R5"
+      ClearErrors
+      Rename "$INSTDIR\$R5" "$INSTDIR\${REPLACED_FOLDER}\$R5"
+      ${If} ${Errors}
+        StrCpy $R7 1
+        ${Break}
+      ${EndIf}
+    ${EndIf}
+    ClearErrors
+    Rename "$INSTDIR\${STAGED_FOLDER}\$R5" "$INSTDIR\$R5"
+    ${If} ${Errors}
+      StrCpy $R7 1
+      ${Break}
+    ${EndIf}
+    IntOp $R4 $R4 + 1
+  ${Next}
+  ${If} $R7 == 1
+    ${ForEach} $R6 1 ${FILE_COUNT} + 1
+      ${WordFind} "${FILES}" "|" "+$R6" $R5
+      ${If} $R6 <= $R4
+        Rename "$INSTDIR\$R5" "$INSTDIR\${STAGED_FOLDER}\$R5"
+      ${EndIf}
+      ${If} ${FileExists} "$INSTDIR\${REPLACED_FOLDER}\$R5"
+        Rename "$INSTDIR\${REPLACED_FOLDER}\$R5" "$INSTDIR\$R5"
+      ${EndIf}
+    ${Next}
+  ${EndIf}
+FunctionEnd
+
+; A stopped install leaves what was there: the staged files go, and so do the folders this
+; install created, when they are empty. The files moved aside are back in place by now; their
+; folder goes only when empty.
+Function .onInstFailed
+  ; Out of the folders first: a folder that is the installer's working folder cannot go.
+  SetOutPath "$TEMP"
+  RMDir /r "$INSTDIR\${STAGED_FOLDER}"
+  RMDir "$INSTDIR\${REPLACED_FOLDER}"
+  RMDir "$INSTDIR"
+  Push $INSTDIR
+  Push $CreatedFolder
+  Call RemoveCreatedFolders
+FunctionEnd
+
 Function .onInit
   SetShellVarContext all
   Call ReadInstalledFolder
@@ -189,6 +432,15 @@ Function .onInit
       "${PRODUCT} $InstalledVersion is installed in $\"$InstalledFolder$\".$\n$\nUpgrade it to ${PRODUCT} ${VERSION}? The installed one stays as it is until you confirm the installation." \
       /SD IDYES IDYES proceed
   ${Else}
+    ; Silent, a downgrade is done only when asked for.
+    ${GetParameters} $1
+    ClearErrors
+    ${GetOptions} $1 "/ALLOWDOWNGRADE" $2
+    ${If} ${Silent}
+    ${AndIf} ${Errors}
+      SetErrorLevel ${EXIT_NEWER_INSTALLED}
+      Abort
+    ${EndIf}
     MessageBox MB_YESNO|MB_ICONEXCLAMATION|MB_DEFBUTTON2 \
       "A newer version, ${PRODUCT} $InstalledVersion, is installed in $\"$InstalledFolder$\".$\n$\nReplace it with the older ${PRODUCT} ${VERSION}? The installed one stays as it is until you confirm the installation." \
       /SD IDYES IDYES proceed
@@ -201,18 +453,52 @@ Section
   ; The outermost folder this install creates ("C:\My Tools" for "C:\My Tools\XOL RC" on a
   ; drive without it): the uninstaller removes the folders up to it, when they are empty.
   StrCpy $0 "$INSTDIR"
-  StrCpy $1 ""
+  StrCpy $CreatedFolder ""
   ${DoUntil} ${FileExists} "$0\*.*"
-    StrCpy $1 $0
+    StrCpy $CreatedFolder $0
     ${GetParent} $0 $0
   ${LoopUntil} $0 == ""
-  SetOutPath "$INSTDIR"
+
+  ; Nothing changes while a program of the install runs, here or in the folder it moves from.
+  Push ${EXIT_PROGRAM_RUNS}
+  Push $INSTDIR
+  Call WaitForPrograms
+  ${If} $InstalledFolder != ""
+    Push ${EXIT_PROGRAM_RUNS}
+    Push $InstalledFolder
+    Call WaitForPrograms
+  ${EndIf}
+
+  ; The new files are written beside the install first: a write that fails (Retry or Cancel)
+  ; leaves the install there before as it was.
+  RMDir /r "$INSTDIR\${STAGED_FOLDER}"
+  SetOutPath "$INSTDIR\${STAGED_FOLDER}"
   SetOverwrite on
   File "${FILES_DIR}\XOLRC.exe"
   File "${FILES_DIR}\xolrc-cli.exe"
   File "${FILES_DIR}\LICENSE.txt"
   File "${FILES_DIR}\README.txt"
-  WriteUninstaller "$INSTDIR\Uninstall.exe"
+  ClearErrors
+  WriteUninstaller "$INSTDIR\${STAGED_FOLDER}\Uninstall.exe"
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP "The uninstaller could not be written into $INSTDIR." /SD IDOK
+    SetErrorLevel ${EXIT_STOPPED}
+    Abort
+  ${EndIf}
+  SetOutPath "$INSTDIR"
+  ${Do}
+    Call SwapInStagedFiles
+    ${If} $R7 == 0
+      ${Break}
+    ${EndIf}
+    MessageBox MB_RETRYCANCEL|MB_ICONSTOP \
+      "The files in $INSTDIR could not be replaced: another program may hold one of them. Close it, then choose Retry; Cancel leaves the installed files as they were." \
+      /SD IDCANCEL IDRETRY +3
+    SetErrorLevel ${EXIT_STOPPED}
+    Abort
+  ${Loop}
+  RMDir /r "$INSTDIR\${REPLACED_FOLDER}"
+  RMDir "$INSTDIR\${STAGED_FOLDER}"
 
   ; An install moved to another folder: the old folder's uninstaller removes its files, its
   ; shortcut and the entry, which still names it; the entry is written anew below.
@@ -245,12 +531,13 @@ Section
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
   DeleteRegValue HKLM "${PRODUCT_KEY}" "Start Menu Folder"
 
+  ClearErrors
   CreateShortcut "${SHORTCUT}" "$INSTDIR\XOLRC.exe"
 
   WriteRegStr HKLM "${PRODUCT_KEY}" "" "$INSTDIR"
   ; An upgrade in place creates no folder: the first install's record stays.
-  ${If} $1 != ""
-    WriteRegStr HKLM "${PRODUCT_KEY}" "CreatedFolder" "$1"
+  ${If} $CreatedFolder != ""
+    WriteRegStr HKLM "${PRODUCT_KEY}" "CreatedFolder" "$CreatedFolder"
   ${EndIf}
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
@@ -258,16 +545,45 @@ Section
   WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\XOLRC.exe"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\Uninstall.exe"'
-  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S'
+  ; Run in place, the uninstaller ends when the uninstall has, with its exit code; it leaves
+  ; its own file to a copy of itself that removes it once it has ended.
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\Uninstall.exe" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   ; The section's files, in KB.
   SectionGetSize 0 $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ${If} ${Errors}
+    MessageBox MB_OK|MB_ICONSTOP \
+      "The Start menu shortcut or the Add/Remove Programs entry could not be written." /SD IDOK
+    SetErrorLevel ${EXIT_STOPPED}
+    Abort
+  ${EndIf}
+  Call AddToPath
 SectionEnd
 
 Function un.onInit
   SetShellVarContext all
+  ; A copy started by an uninstaller run in place (/FINISH): once that one has ended, its file
+  ; goes, and with it the folder and the folders its install created, when they are empty.
+  ${GetParameters} $0
+  ClearErrors
+  ${GetOptions} $0 "/FINISH" $1
+  ${IfNot} ${Errors}
+    ${GetOptions} $0 "/CREATED=" $1
+    ${ForEach} $2 1 600 + 1
+      Delete "$INSTDIR\Uninstall.exe"
+      ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
+        ${Break}
+      ${EndIf}
+      Sleep 100
+    ${Next}
+    RMDir "$INSTDIR"
+    Push "$INSTDIR"
+    Push $1
+    Call un.RemoveCreatedFolders
+    Quit
+  ${EndIf}
 FunctionEnd
 
 Section Uninstall
@@ -281,34 +597,48 @@ Section Uninstall
 
   ; A program of the install that still runs keeps its file: remove nothing until it has
   ; ended, so that the install stays whole, uninstaller and all.
-  ${ForEach} $R2 0 1 + 1
-    ${If} $R2 == 0
-      StrCpy $R3 "$INSTDIR\XOLRC.exe"
-    ${Else}
-      StrCpy $R3 "$INSTDIR\xolrc-cli.exe"
-    ${EndIf}
-    ${Do}
-      ${IfNot} ${FileExists} $R3
-        ${Break}
-      ${EndIf}
-      ClearErrors
-      FileOpen $0 $R3 a
-      ${IfNot} ${Errors}
-        FileClose $0
-        ${Break}
-      ${EndIf}
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION \
-        "$R3 is running. Close it, then choose Retry; Cancel leaves ${PRODUCT} installed." \
-        /SD IDCANCEL IDRETRY +2
-      Abort
-    ${Loop}
-  ${Next}
+  Push ${EXIT_PROGRAM_RUNS}
+  Push $INSTDIR
+  Call un.WaitForPrograms
 
   Delete "$INSTDIR\XOLRC.exe"
   Delete "$INSTDIR\xolrc-cli.exe"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\README.txt"
-  Delete "$INSTDIR\Uninstall.exe"
+  ; Started from the install, this is a copy of Uninstall.exe that the original started and
+  ; did not wait for: while the original is still ending, its file cannot go. Tried again for
+  ; a minute, far longer than any ending takes. Run in place (_?=), it cannot remove itself.
+  Push $EXEDIR
+  Push $INSTDIR
+  Call un.SameFolder
+  Pop $R3
+  ${If} $R3 == 1
+    Delete "$INSTDIR\Uninstall.exe"
+    ${If} ${FileExists} "$INSTDIR\Uninstall.exe"
+      ; Its file goes once it has ended, through a copy in the temporary folder, which goes
+      ; at the next restart as NSIS's own copy does.
+      ${If} $R0 == 1
+        StrCpy $R4 $R1
+      ${Else}
+        StrCpy $R4 ""
+      ${EndIf}
+      GetTempFileName $R5
+      ClearErrors
+      CopyFiles /SILENT "$EXEPATH" $R5
+      ${IfNot} ${Errors}
+        Exec '"$R5" /S /FINISH /CREATED=$R4 _?=$INSTDIR'
+        Delete /REBOOTOK $R5
+      ${EndIf}
+    ${EndIf}
+  ${Else}
+    ${ForEach} $R2 1 600 + 1
+      Delete "$INSTDIR\Uninstall.exe"
+      ${IfNot} ${FileExists} "$INSTDIR\Uninstall.exe"
+        ${Break}
+      ${EndIf}
+      Sleep 100
+    ${Next}
+  ${EndIf}
   ; Files the user put there stay, and with them the folder.
   RMDir "$INSTDIR"
   ${If} $R0 == 1
@@ -316,6 +646,8 @@ Section Uninstall
     Push $R1
     Call un.RemoveCreatedFolders
     Delete "${SHORTCUT}"
+    Push $INSTDIR
+    Call un.RemoveFromPath
     DeleteRegKey HKLM "${UNINSTALL_KEY}"
     DeleteRegKey HKLM "${PRODUCT_KEY}"
     DeleteRegKey /ifempty HKLM "${VENDOR_KEY}"

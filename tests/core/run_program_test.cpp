@@ -19,6 +19,7 @@ namespace xolrc {
 namespace {
 
 using test::Bytes;
+using test::PrintTo;
 
 struct Texts {
     const char* name;

@@ -2,17 +2,21 @@
 # One path of the installer's life cycle under Wine, in a fresh prefix of its own: silent
 # installs (into Program Files and into a folder with a space), upgrades from an older
 # version, a move to another folder, uninstalls, and the wizard worked from another process
-# (cancelled at each step, or run to the end). Every path ends with one install, one entry and
-# one shortcut, or with the prefix as it was.
+# (cancelled at each step, or run to the end); and the installs that must stop, with their
+# exit codes (a folder that cannot be written, a file held by another program, the tool
+# running, a newer version installed). Every path ends with one install, one entry and one
+# shortcut, or with the prefix as it was.
 #
 # The prefix's architecture is WINEARCH's, else that of the prefix WINEPREFIX names, else
 # win32; the Windows version is XOLRC_WINDOWS_VERSION's (winecfg -v), else Wine's default.
 # Paths are checked where Windows reports them: the Program Files folder of 32-bit
 # programs ("Program Files (x86)" on 64-bit Windows) and the 32-bit view of the registry.
 # Usage: installer_lifecycle.sh SCENARIO SETUP VERSION OLD_SETUP OLD_VERSION WIZARD_DRIVER
-# Exit code 77: the scenario needs an X display and there is none.
+# A scenario that shows windows fails without an X display: scripts/test-windows.sh starts one.
 set -euo pipefail
 scenario=$1
+# A command that ends the script through set -e says which it was.
+trap 'echo "installer_lifecycle ($scenario): line $LINENO: \"$BASH_COMMAND\" failed ($?)" >&2' ERR
 setup=$(realpath "$2")
 version=$3
 old_setup=$(realpath "$4")
@@ -21,13 +25,20 @@ driver=$(realpath "$6")
 
 case $scenario in
   wizard_* | *_while_the_tool_runs_*) if [ -z "${DISPLAY:-}" ]; then
-    echo "installer_lifecycle: $scenario works the wizard and needs an X display"
-    # In the test command a missing display is a failure, not a skip.
-    [ -n "${XOLRC_REQUIRE_EVERY_TEST:-}" ] && exit 1
-    exit 77
+    # A failure, by hand as in the test command: a suite run without a display never reads
+    # as passed.
+    echo "installer_lifecycle: $scenario works the wizard and needs an X display" \
+      "(DISPLAY); scripts/test-windows.sh starts one" >&2
+    exit 1
   fi ;;
   *) unset DISPLAY WAYLAND_DISPLAY ;;  # nothing is shown in a silent run
 esac
+
+# The full-disk scenario mounts a small tmpfs: in a mount namespace of its own, which ends
+# with it, Wine and all.
+if [ "$scenario" = silent_install_onto_a_full_disk ] && [ -z "${XOLRC_OWN_MOUNTS:-}" ]; then
+  XOLRC_OWN_MOUNTS=1 exec unshare --mount --propagation private bash "$0" "$@"
+fi
 
 arch=${WINEARCH:-}
 if [ -z "$arch" ] && [ -f "${WINEPREFIX:-/nonexistent}/system.reg" ]; then
@@ -38,6 +49,7 @@ export WINEPREFIX="$work/prefix" WINEARCH=${arch:-win32} WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko install prompts
 cleanup() {
   wineserver -k 2>/dev/null || true
+  if [ -n "${XOLRC_OWN_MOUNTS:-}" ]; then umount "$WINEPREFIX/drive_c/Full disk" 2>/dev/null || true; fi
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -50,7 +62,9 @@ fail() {
 settle() { timeout 120 wineserver -w || fail "Wine processes still running after 120 s"; }
 unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
-wineboot -i >/dev/null 2>&1
+# What Wine says stays hidden unless the prefix cannot be made.
+wineboot -i >"$work/wineboot.log" 2>&1 ||
+  fail "wineboot -i failed ($?) making the prefix: $(tail -c 4000 "$work/wineboot.log")"
 if [ -n "${XOLRC_WINDOWS_VERSION:-}" ]; then
   windows_version=$XOLRC_WINDOWS_VERSION
   # A 64-bit Wine offers XP only as XP x64.
@@ -68,6 +82,12 @@ product_key='HKLM\Software\Yastrel\XOL Run Create'
 reg32() { wine reg "$@" /reg:32 2>/dev/null | tr -d '\r'; }
 value_of() { reg32 query "$1" /v "$2" | sed -n "s/^ *$2 *REG_[A-Z_]* *//p"; }
 key_exists() { reg32 query "$1" >/dev/null; }
+environment_key='HKLM\System\CurrentControlSet\Control\Session Manager\Environment'
+machine_path() { value_of "$environment_key" Path; }
+# How many entries of the machine PATH name FOLDER.
+path_entries_for() { tr ';' '\n' <<<"$(machine_path)" | grep -cixF -e "$1" -e "$1\\" || true; }
+path_as_made=$(machine_path)
+[ -n "$path_as_made" ] || fail "no machine PATH in the registry"
 program_files=$(value_of 'HKLM\Software\Microsoft\Windows\CurrentVersion' ProgramFilesDir)
 [ -n "$program_files" ] || fail "no ProgramFilesDir in the registry"
 if [ "$WINEARCH" = win64 ]; then
@@ -84,6 +104,14 @@ start_menu_as_made=$(start_menu_listing)
 # Runs an installer or an uninstaller and waits for it; "/D=" and "_?=" are passed unquoted,
 # spaces and all, as NSIS reads them. Prints nothing; returns the program's exit code.
 run() { wine "$driver" "$@" -- >/dev/null 2>&1; }
+# Runs a program that must stop, and checks its exit code once it has ended (other Wine
+# processes may run on). Usage: expect_exit CODE WHAT PROGRAM...
+expect_exit() {
+  local expected=$1 what=$2 status=0
+  shift 2
+  run "$@" || status=$?
+  [ "$status" -eq "$expected" ] || fail "$what ended with exit code $status, not $expected"
+}
 install_silently() {
   local installer=$1 folder=${2:-}
   if [ -n "$folder" ]; then
@@ -91,6 +119,12 @@ install_silently() {
   else
     run "$installer" /S || fail "the silent install of $installer failed ($?)"
   fi
+  settle
+}
+install_silently_with_options() {
+  local installer=$1
+  shift
+  run "$installer" /S "$@" || fail "the silent install of $installer $* failed ($?)"
   settle
 }
 uninstall_silently() {
@@ -150,6 +184,9 @@ expect_install() {
   [ "$added" = "./XOL Run Create.lnk" ] || fail "the Start menu gained: $added"
   grep -aqF "$folder\\XOLRC.exe" "$start_menu/XOL Run Create.lnk" ||
     fail "the shortcut does not lead to $folder\\XOLRC.exe"
+  # Scripts find xolrc-cli: the folder is on the machine PATH, once.
+  [ "$(path_entries_for "$folder")" = 1 ] ||
+    fail "the machine PATH does not name $folder once: $(machine_path)"
 }
 expect_no_install_in() {
   local dir
@@ -186,6 +223,27 @@ expect_unchanged_since() {
     fi
   done
   [ -z "$differences" ] || fail "$2:"$'\n'"$differences"
+}
+
+# Runs the entry's QuietUninstallString, as a script or a management tool does, and checks
+# the exit code it returns. Usage: quiet_uninstall CODE WHAT
+quiet_uninstall() {
+  local quiet program rest options=() whole
+  quiet=$(value_of "$uninstall_key" QuietUninstallString)
+  [[ $quiet == \"*\"* ]] || fail "no quoted program in the QuietUninstallString: $quiet"
+  program=${quiet#\"}
+  program=${program%%\"*}
+  rest=${quiet#"\"$program\""}
+  # NSIS reads "_?=" whole to the end of the line; the options before it are words.
+  whole=""
+  if [[ $rest == *"_?="* ]]; then
+    whole=_?=${rest#*_\?=}
+    rest=${rest%%_\?=*}
+  fi
+  read -r -a options <<<"$rest"
+  local status=0
+  run "$program" "${options[@]}" ${whole:+"$whole"} || status=$?
+  [ "$status" -eq "$1" ] || fail "$2 ended with exit code $status, not $1"
 }
 
 # The wizard, worked as a user would. The installer's own window is titled after its version.
@@ -229,6 +287,10 @@ case $scenario in
       fail "the installed xolrc-cli.exe could not write a run program"
     [ "$(stat -c %s "$WINEPREFIX/drive_c/check.run")" -eq 3773 ] ||
       fail "the run program is not 3,773 bytes"
+    # Found through the machine PATH, as a script in cmd finds it.
+    reported=$(wine cmd.exe /c xolrc-cli --version 2>/dev/null | tr -d '\r')
+    [ "$reported" = "xolrc-cli $version" ] ||
+      fail "xolrc-cli is not found on the PATH in cmd: \"$reported\""
     ;;
   silent_install_into_a_folder_with_a_space)
     install_silently "$setup" "$custom_folder"
@@ -281,6 +343,8 @@ case $scenario in
     expect_install "$default_folder" "$version" "$readme"
     uninstall_silently "$default_folder"
     expect_unchanged_since before "the uninstall left the prefix changed"
+    [ "$(machine_path)" = "$path_as_made" ] ||
+      fail "the uninstall left the machine PATH changed: $(machine_path)"
     ;;
   copied_folder_uninstaller_keeps_the_install)
     # A copy of the program folder, uninstaller and all: run, it removes its own files and
@@ -360,8 +424,9 @@ case $scenario in
     wine "$driver" --leave-running "$custom_folder\\XOLRC.exe" -- "see:Create VEQ Program" ||
       fail "the installed XOLRC.exe did not show its window"
     snapshot before
-    # Run in place, as the installer runs an old install's, so that its end can be waited for.
-    run "$custom_folder\\Uninstall.exe" /S "_?=$custom_folder" || true
+    # As a script or a management tool runs it: the entry's quiet uninstall command, whose
+    # exit code says that nothing was removed.
+    quiet_uninstall 3 "the quiet uninstall beside the running tool"
     expect_unchanged_since before "the uninstall beside the running tool changed the install"
     expect_install "$custom_folder" "$version" "$readme"
     # Once the tool has ended, the uninstall goes through.
@@ -370,6 +435,87 @@ case $scenario in
     uninstall_silently "$custom_folder"
     expect_no_install_in 'C:\My Tools'
     key_exists "$uninstall_key" && fail "the entry is still there after the uninstall"
+    ;;
+  quiet_uninstall_returns_once_it_has_ended)
+    install_silently "$setup" "$custom_folder"
+    quiet_uninstall 0 "the quiet uninstall"
+    # Returned, it has ended: the programs, the entry, the shortcut and the PATH's entry are
+    # gone before anything else runs.
+    [ ! -e "$(unix_path "$custom_folder")/XOLRC.exe" ] ||
+      fail "XOLRC.exe is still there when the quiet uninstall returned"
+    key_exists "$uninstall_key" && fail "the entry is still there when the quiet uninstall returned"
+    [ "$(start_menu_listing)" = "$start_menu_as_made" ] ||
+      fail "the Start menu still holds: $(start_menu_listing)"
+    [ "$(machine_path)" = "$path_as_made" ] || fail "the PATH still names the install: $(machine_path)"
+    # Its own file and the folders go once it has ended; its copy in the temporary folder at
+    # the next restart.
+    settle
+    expect_no_install_in 'C:\My Tools'
+    ;;
+  silent_install_onto_a_full_disk)
+    # A real full disk: a 64 KiB tmpfs as C:\Full disk, in this scenario's mount namespace.
+    mkdir "$WINEPREFIX/drive_c/Full disk"
+    mount -t tmpfs -o size=64k tmpfs "$WINEPREFIX/drive_c/Full disk" ||
+      fail "no tmpfs could be mounted as C:\\Full disk"
+    snapshot before
+    expect_exit 2 "the silent install onto a full disk" "$setup" /S '/D=C:\Full disk\XOL RC'
+    settle
+    expect_unchanged_since before "the failed install changed the prefix"
+    [ "$(machine_path)" = "$path_as_made" ] || fail "the failed install changed the PATH"
+    ;;
+  silent_upgrade_with_a_file_held_keeps_the_old_install)
+    # Another program holds one of the installed files, with no sharing: the upgrade stops,
+    # and the old install is whole, not mixed.
+    install_silently "$old_setup" "$custom_folder"
+    snapshot before
+    expect_exit 2 "the silent upgrade with README.txt held" \
+      --hold "$custom_folder\\README.txt" "$setup" /S
+    settle
+    expect_unchanged_since before "the stopped upgrade changed the install"
+    expect_install "$custom_folder" "$old_version" "$old_readme"
+    # Once the file is let go, the upgrade goes through.
+    install_silently "$setup"
+    expect_install "$custom_folder" "$version" "$readme"
+    ;;
+  silent_upgrade_while_the_tool_runs_changes_nothing)
+    install_silently "$old_setup" "$custom_folder"
+    wine "$driver" --leave-running "$custom_folder\\XOLRC.exe" -- "see:Create VEQ Program" ||
+      fail "the installed XOLRC.exe did not show its window"
+    snapshot before
+    expect_exit 3 "the silent upgrade beside the running tool" "$setup" /S
+    expect_unchanged_since before "the silent upgrade beside the running tool changed the install"
+    expect_install "$custom_folder" "$old_version" "$old_readme"
+    wineserver -k
+    settle
+    install_silently "$setup"
+    expect_install "$custom_folder" "$version" "$readme"
+    ;;
+  silent_downgrade_only_when_asked_for)
+    install_silently "$setup"
+    snapshot before
+    expect_exit 4 "the silent install over a newer version" "$old_setup" /S
+    settle
+    expect_unchanged_since before "the refused downgrade changed the install"
+    expect_install "$default_folder" "$version" "$readme"
+    install_silently_with_options "$old_setup" /ALLOWDOWNGRADE
+    expect_install "$default_folder" "$old_version" "$old_readme"
+    ;;
+  wizard_write_error_offers_retry_or_cancel)
+    # In the wizard, a file another program holds: a message with Retry and Cancel, and
+    # Cancel stops the install with the old one whole; no Ignore into "installed".
+    install_silently "$old_setup" "$custom_folder"
+    snapshot before
+    status=0
+    wine "$driver" --hold "$custom_folder\\README.txt" "$setup" -- \
+      "see:XOL Run Create $old_version is installed in" press:Yes \
+      "see:Welcome to XOL Run Create Setup" "press:Next >" "see:License Agreement" \
+      "press:I Agree" "see:Choose Install Location" "press:Install" \
+      "see:could not be replaced" press:Cancel "see:Installation Aborted" press:Cancel || status=$?
+    settle
+    [ "$status" -ne 125 ] || fail "the wizard did not show what a user would see"
+    [ "$status" -eq 2 ] || fail "the wizard's stopped install ended with exit code $status, not 2"
+    expect_unchanged_since before "the wizard's stopped install changed the install"
+    expect_install "$custom_folder" "$old_version" "$old_readme"
     ;;
   wizard_reinstall_names_the_same_version)
     install_silently "$setup"

@@ -1,11 +1,13 @@
 // Works an installer's wizard from another process, as a user would: starts the installer,
 // waits for each text to show and presses each button in turn, then waits for the installer
 // to end and exits with its exit code.
-// Usage: xolrc_wizard_driver.exe [--any-process] [--leave-running] <program> [argument...] --
-// <step>...
+// Usage: xolrc_wizard_driver.exe [--any-process] [--leave-running] [--hold FILE] <program>
+// [argument...] -- <step>...
 //   --any-process  the steps look at the windows of every other process: an uninstaller
 //                  goes on as a copy of itself, in a process of its own
 //   --leave-running  after the last step the program runs on, and the driver ends with 0
+//   --hold FILE    FILE is held open with no sharing while the program runs, as another
+//                  program (an editor, a virus scanner) may hold it
 //   see:TEXT       a window of the program shows TEXT (in its title or in one of its controls)
 //   exact:TEXT     a control of the program shows TEXT and nothing else
 //   press:LABEL    presses the program's enabled button labelled LABEL ("&" marks left out)
@@ -17,6 +19,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,25 @@ namespace {
 
 constexpr int kStepTimeoutMs = 60000;
 constexpr int kDriverFailed = 125;
+
+// A file held open with no sharing: no other program may open, move or delete it.
+class HeldFile {
+public:
+    explicit HeldFile(const std::wstring& path)
+        : handle_(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+    ~HeldFile() {
+        if (held()) {
+            ::CloseHandle(handle_);
+        }
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool held() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE handle_;
+};
 
 struct ProcessHandles {
     PROCESS_INFORMATION info{};
@@ -210,6 +232,7 @@ int wmain(int argc, wchar_t** argv) {
     bool inSteps = false;
     bool anyProcess = false;
     bool leaveRunning = false;
+    std::optional<HeldFile> heldFile;
     int first = 1;
     for (; first < argc; ++first) {
         const std::wstring option = argv[first];
@@ -217,6 +240,13 @@ int wmain(int argc, wchar_t** argv) {
             anyProcess = true;
         } else if (option == L"--leave-running") {
             leaveRunning = true;
+        } else if (option == L"--hold" && first + 1 < argc) {
+            heldFile.emplace(argv[++first]);
+            if (!heldFile->held()) {
+                std::fwprintf(stderr, L"wizard_driver: cannot hold %ls (error %lu)\n", argv[first],
+                              ::GetLastError());
+                return kDriverFailed;
+            }
         } else {
             break;
         }
@@ -233,8 +263,8 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (command.empty()) {
         std::fwprintf(stderr,
-                      L"usage: wizard_driver [--any-process] [--leave-running] <program> "
-                      L"[argument...] -- <step>...\n");
+                      L"usage: wizard_driver [--any-process] [--leave-running] [--hold FILE] "
+                      L"<program> [argument...] -- <step>...\n");
         return kDriverFailed;
     }
     std::wstring commandLine;

@@ -74,11 +74,7 @@ ErrorBoxView showAndLook(const std::wstring& text) {
 
 class ErrorBox : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!test::haveDisplay()) {
-            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
-        }
-    }
+    void SetUp() override { XOLRC_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(ErrorBox, LongNameWithoutSpacesIsShownWhole) {

@@ -1,5 +1,5 @@
 // The fixture of the in-process tests of TForm1: the application window and Form1 on it,
-// created hidden; skipped without an X display.
+// created hidden; failed without an X display.
 #pragma once
 
 #include <windows.h>
@@ -18,9 +18,7 @@ namespace xolrc::test {
 class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!haveDisplay()) {
-            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
-        }
+        XOLRC_REQUIRE_DISPLAY();
         application.emplace(::GetModuleHandleW(nullptr));
         form.emplace(*application);
     }

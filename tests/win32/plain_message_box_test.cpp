@@ -123,11 +123,7 @@ RECT primaryMonitor() {
 
 class PlainMessageBox : public ::testing::Test {
 protected:
-    void SetUp() override {
-        if (!test::haveDisplay()) {
-            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
-        }
-    }
+    void SetUp() override { XOLRC_REQUIRE_DISPLAY(); }
 };
 
 TEST_F(PlainMessageBox, LooksAsDesigned) {

@@ -1,6 +1,6 @@
 // XOLRC.exe's resources: version information 1.0.0.0 in US English, code page 1252; the one
-// 32x32 256-colour icon; the manifest with common controls 6, no elevation and per-monitor
-// DPI awareness.
+// 32x32 256-colour icon; the manifest with common controls 6, no elevation, per-monitor DPI
+// awareness and long paths; and xolrc-cli.exe's manifest.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 
 #include "resource_ids.h"
 #include "tool_session.h"
+#include "win32_text.h"
 #include "xolrc_version.h"
 
 namespace xolrc {
@@ -18,8 +19,8 @@ namespace {
 
 class ResourceModule {
 public:
-    ResourceModule()
-        : module_(::LoadLibraryExW(driver::toolExecutable().c_str(), nullptr,
+    explicit ResourceModule(const std::wstring& path = driver::toolExecutable())
+        : module_(::LoadLibraryExW(path.c_str(), nullptr,
                                    LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE)) {}
     ~ResourceModule() {
         if (module_ != nullptr) {
@@ -140,14 +141,25 @@ TEST(Resources, OneIconOf32PixelsIn256Colours) {
     EXPECT_FALSE(module.bytes(MAKEINTRESOURCEW(3), entry.id).empty());  // RT_ICON
 }
 
-TEST(Resources, ManifestAsksForCommonControls6AsInvokerAwareOfEachMonitorsDpi) {
+TEST(Resources, ManifestAsksForCommonControls6AsInvokerAwareOfEachMonitorsDpiAndLongPaths) {
     const ResourceModule module;
     const std::string manifest = module.bytes(MAKEINTRESOURCEW(24), 1);  // RT_MANIFEST
     ASSERT_FALSE(manifest.empty());
-    for (const char* part :
-         {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"", "level=\"asInvoker\"",
-          "version=\"" XOLRC_VERSION_STRING "\"", "processorArchitecture=\"x86\"",
-          ">true/pm</dpiAware>", ">PerMonitorV2, PerMonitor</dpiAwareness>"}) {
+    for (const char* part : {"name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\"",
+                             "level=\"asInvoker\"", "version=\"" XOLRC_VERSION_STRING "\"",
+                             "processorArchitecture=\"x86\"", ">true/pm</dpiAware>",
+                             ">PerMonitorV2, PerMonitor</dpiAwareness>", ">true</longPathAware>"}) {
+        EXPECT_NE(manifest.find(part), std::string::npos) << part;
+    }
+}
+
+// The command-line tool's manifest: no elevation, and long paths where Windows allows them.
+TEST(Resources, CliManifestRunsAsInvokerAndTakesLongPaths) {
+    const ResourceModule module(
+        driver::windowsPath(win32::wideFromUtf8Lenient(XOLRC_CLI_EXECUTABLE)));
+    const std::string manifest = module.bytes(MAKEINTRESOURCEW(24), 1);  // RT_MANIFEST
+    ASSERT_FALSE(manifest.empty());
+    for (const char* part : {"level=\"asInvoker\"", ">true</longPathAware>"}) {
         EXPECT_NE(manifest.find(part), std::string::npos) << part;
     }
 }

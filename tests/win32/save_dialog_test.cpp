@@ -17,9 +17,7 @@ namespace xolrc {
 namespace {
 
 TEST(SaveDialog, LongRememberedPathStillOpensTheDialog) {
-    if (!test::haveDisplay()) {
-        XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
-    }
+    XOLRC_REQUIRE_DISPLAY();
     win32::SaveDialog dialog{L"RUN", std::wstring(L"*.RUN\0", 6),
                              OFN_HIDEREADONLY | OFN_ENABLESIZING};
     const std::string longPath = "C:\\" + std::string(280, 'd') + "\\out.RUN";
@@ -68,9 +66,7 @@ bool placedByTheRule(HWND dialog) {
 // The dialog keeps the size the user gave it for the next time; it is then placed for that
 // size, not for the one it was first made with.
 TEST(SaveDialog, ComesBackAtTheDraggedSizeAndIsPlacedForIt) {
-    if (!test::haveDisplay()) {
-        XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
-    }
+    XOLRC_REQUIRE_DISPLAY();
     const win32::SaveDialog dialog{L"RUN", std::wstring(L"*.RUN\0", 6),
                                    OFN_HIDEREADONLY | OFN_ENABLESIZING};
     const DWORD uiThread = ::GetCurrentThreadId();

@@ -28,6 +28,7 @@ namespace xolrc {
 namespace {
 
 using test::Bytes;
+using test::PrintTo;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 

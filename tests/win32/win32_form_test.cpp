@@ -27,9 +27,7 @@ using win32::TForm1;
 class Win32Form : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!test::haveDisplay()) {
-            XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
-        }
+        XOLRC_REQUIRE_DISPLAY();
         application.emplace(::GetModuleHandleW(nullptr));
     }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include "driver/display_required.h"
 #include "driver/window_probe.h"
 
 namespace xolrc::test {

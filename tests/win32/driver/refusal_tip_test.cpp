@@ -327,18 +327,26 @@ TEST_F(RefusalTips, SetTextReplaceSelectionAndImeCharMeetTheRule) {
     if (!composedLettersHeld()) {
         XOLRC_MISSING_PREREQUISITE("an ANSI code page that holds \"\u00E9\" (1252)");
     }
-    // A character an input method sends as WM_IME_CHAR is typed.
+    // A character an input method sends as WM_IME_CHAR is typed. A refused one is refused as
+    // it comes; an accepted one the edit turns into a WM_CHAR it posts to itself, so it is in
+    // the field only once that has come, and, come late, it would hide the tip of a refused
+    // one sent after it: each step waits for what it did.
     const HWND program = form().edtProgram;
+    const auto tipForTheRefused = [&] {
+        return waitUntil([&] {
+            const HWND tip = shownTip();
+            return tip != nullptr && textOf(tip) == refusedTyped();
+        });
+    };
     ::SendMessageW(program, WM_IME_CHAR, refused_, 1);
+    EXPECT_TRUE(tipForTheRefused()) << "no tip for a refused WM_IME_CHAR";
     EXPECT_EQ(textOf(program), L"");
     ::SendMessageW(program, WM_IME_CHAR, L'y', 1);
-    EXPECT_EQ(textOf(program), L"y");
+    EXPECT_TRUE(tool().textBecomes(program, L"y")) << shown(textOf(program));
+    EXPECT_TRUE(tipGoes()) << "the tip stays after an accepted letter";
     ::SendMessageW(program, WM_IME_CHAR, refused_, 1);
+    EXPECT_TRUE(tipForTheRefused()) << "no tip for a refused WM_IME_CHAR after an accepted one";
     EXPECT_EQ(textOf(program), L"y");
-    EXPECT_TRUE(waitUntil([&] {
-        const HWND tip = shownTip();
-        return tip != nullptr && textOf(tip) == refusedTyped();
-    })) << "no tip for a refused WM_IME_CHAR";
 
     // Then in the other field, as WM_SETTEXT and EM_REPLACESEL.
     const HWND cmdLine = form().edtCmdLine;
@@ -463,24 +471,41 @@ TEST_F(RefusalTips, StaysClearOfTheOtherFieldAndTheButtonAndGoesAfterAWhile) {
             EXPECT_LE(balloon.top - place.bottom, 8) << rectText(balloon);
         }
     }
-    EXPECT_TRUE(tipGoes(30000)) << "the tip stays";
+    // Its timer going off puts it away; that the timer is set, and a click, are seen in a
+    // window of this process (GoesAtItsTimerAndAtAClickInTheWindow).
+    ::PostMessageW(form().edtCmdLine, WM_TIMER, win32::BalloonTip::kHideTimerId, 0);
+    EXPECT_TRUE(tipGoes(30000)) << "the tip stays after its timer";
+}
 
-    // A click in the window puts a new one away. Told apart from the tip's own timer by when
-    // it went: the timer is set when the tip shows, after the letter was typed, and cannot go
-    // off before kShownMs have passed since then. Tried again when the machine was too busy
-    // for the answer to tell.
+// The tip's timer is set when it shows, and it goes when the timer goes off or at a click in
+// the window. Neither waits the timer out: in a TForm1 of this process the test stands for
+// the timer, or takes it away, so that a tip gone after the click went at the click.
+TEST_F(RefusalTips, GoesAtItsTimerAndAtAClickInTheWindow) {
+    win32::ApplicationWindow application(::GetModuleHandleW(nullptr));
+    win32::TForm1 ownForm(application);
+    // Clear of the tool's window, which the click must not meet.
+    const RECT toolFrame = frameOf(form().window);
+    ::SetWindowPos(ownForm.handle(), HWND_TOP, toolFrame.right + 10, toolFrame.bottom + 10, 0, 0,
+                   SWP_NOSIZE);
+    ::ShowWindow(ownForm.handle(), SW_SHOWNORMAL);
+    ::SetForegroundWindow(ownForm.handle());
+    const HWND edit = ownForm.edtProgram.handle;
+    ::SetFocus(edit);
+    const auto ownTip = [] { return shownTipOf(::GetCurrentProcessId()); };
+    const auto ownTipGoes = [&] { return waitUntil([&] { return ownTip() == nullptr; }, 30000); };
+
+    ::SendMessageW(edit, WM_CHAR, refused_, 1);
+    ASSERT_NE(ownTip(), nullptr) << "no tip for a refused letter";
+    ::SendMessageW(edit, WM_TIMER, win32::BalloonTip::kHideTimerId, 0);
+    EXPECT_TRUE(ownTipGoes()) << "the tip stays after its timer";
+
+    ::SendMessageW(edit, WM_CHAR, refused_, 1);
+    ASSERT_NE(ownTip(), nullptr) << "no tip for a refused letter";
+    ASSERT_TRUE(::KillTimer(edit, win32::BalloonTip::kHideTimerId)) << "the tip has no timer";
     POINT corner{5, 5};
-    ::ClientToScreen(form().window, &corner);
-    bool goneBeforeItsTimer = false;
-    for (int attempt = 0; attempt < 3 && !goneBeforeItsTimer; ++attempt) {
-        const ULONGLONG typed = ::GetTickCount64();
-        typeText(refused());
-        ASSERT_NE(waitForTip(), nullptr);
-        clickAt(corner);
-        ASSERT_TRUE(tipGoes(30000)) << "the tip stays";
-        goneBeforeItsTimer = ::GetTickCount64() < typed + win32::BalloonTip::kShownMs;
-    }
-    EXPECT_TRUE(goneBeforeItsTimer) << "the tip went with its timer, not at the click";
+    ::ClientToScreen(ownForm.handle(), &corner);
+    clickAt(corner);
+    EXPECT_TRUE(ownTipGoes()) << "the tip stays after a click in the window";
 }
 
 // Editing keys arrive as control characters and stay the edit's.

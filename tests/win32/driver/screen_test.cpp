@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <string>
 
+#include "form_design.h"
 #include "missing_prerequisite.h"
 #include "tool_fixture.h"
+#include "win32_text.h"
 #include "window_probe.h"
 
 namespace xolrc::driver {
@@ -66,10 +68,16 @@ int heightOf(const RECT& r) {
     return r.bottom - r.top;
 }
 
+// A caption of the form's design, as the window shows it: a changed caption is measured as
+// it now reads, not as a clipped old one.
+std::wstring designCaption(const design::Component& component) {
+    return win32::wideFromUtf8Lenient(component.caption);
+}
+
 struct Label {
     const char* name;
     HWND control;
-    const wchar_t* text;
+    std::wstring text;
     int fontHeight;
 };
 
@@ -79,10 +87,9 @@ void expectLabelsShowTheirText(const Form& form, const wchar_t* face, int formFo
     RECT client{};
     ::GetClientRect(form.window, &client);
     const Label labels[] = {
-        {"lblProgram", form.lblProgram, L"Program", formFontHeight},
-        {"lblCmdLine", form.lblCmdLine, L"Command Line", formFontHeight},
-        {"Label1", form.label1, L"Create a VEQ program to run a  NON-XOL program",
-         label1FontHeight},
+        {"lblProgram", form.lblProgram, designCaption(design::lblProgram), formFontHeight},
+        {"lblCmdLine", form.lblCmdLine, designCaption(design::lblCmdLine), formFontHeight},
+        {"Label1", form.label1, designCaption(design::Label1), label1FontHeight},
     };
     for (const Label& label : labels) {
         SCOPED_TRACE(label.name);
@@ -149,7 +156,7 @@ TEST_F(ScreenAt144Dpi, EverythingAtOneAndAHalfTimesItsDesignNothingClipped) {
     expectLabelsShowTheirText(f, L"Microsoft Sans Serif", -17, -32);
     RECT button{};
     ::GetClientRect(f.btnCreatePgm, &button);
-    EXPECT_LE(textSize(L"Create VEQ Program", -17, L"Microsoft Sans Serif").width,
+    EXPECT_LE(textSize(designCaption(design::btnCreatePgm), -17, L"Microsoft Sans Serif").width,
               widthOf(button) - 8);
     for (const HWND edit : {f.edtProgram, f.edtCmdLine}) {
         RECT field{};

@@ -1,5 +1,5 @@
 // The fixture of the tests that work XOLRC.exe from outside: one tool process per test,
-// started with the fixture's show command; skipped without an X display.
+// started with the fixture's show command; failed without an X display.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 
 #include <optional>
 
+#include "display_required.h"
 #include "missing_prerequisite.h"
 #include "tool_session.h"
 #include "window_probe.h"
@@ -20,10 +21,7 @@ protected:
     virtual WORD showCommand() const { return SW_SHOWNORMAL; }
 
     void SetUp() override {
-        if (!haveDisplay()) {
-            XOLRC_MISSING_PREREQUISITE(
-                "an X display (DISPLAY); scripts/test-windows.sh provides one");
-        }
+        XOLRC_REQUIRE_DISPLAY();
         tool_.emplace(showCommand());
         ASSERT_TRUE(tool_->started()) << "XOLRC.exe did not start or show its windows";
         if (startsInFront()) {

@@ -214,12 +214,13 @@ void clickAt(POINT point) {
         input.mi.dx = ::MulDiv(point.x, 65535, width - 1);
         input.mi.dy = ::MulDiv(point.y, 65535, height - 1);
     }
+    // The button goes down and up where the click is, each with a move there: under Wine the
+    // X server's events of earlier pointer moves, handled late by a busy desktop process, put
+    // the pointer back where it was (seen on a busy machine: the click went to the other
+    // field), and one between the button's down and up drags a selection in an edit.
     inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
-    inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
-    // The pointer is on the point before the button goes down: under Wine the X server's
-    // echo of the move can come after a button sent with it, and with the button down it
-    // drags a selection in an edit (seen on a busy machine).
+    inputs[1].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_ABSOLUTE;
+    inputs[2].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_LEFTUP | MOUSEEVENTF_ABSOLUTE;
     ::SendInput(1, &inputs[0], sizeof(INPUT));
     waitUntil(
         [&] {
