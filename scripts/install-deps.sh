@@ -5,7 +5,7 @@
 set -euo pipefail
 
 linux_packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev clang-format clang-tidy
+  cmake ninja-build ccache g++ clang libclang-rt-14-dev clang-format clang-tidy
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   xvfb xauth x11-utils x11-xserver-utils openbox python3-xlib fonts-liberation fonts-dejavu-core fontconfig xdotool
@@ -30,7 +30,7 @@ release_locales=(ru_RU.UTF-8)
 # (the roots fetch their own tools from the Debian archive).
 roots_packages=(mmdebstrap piuparts)
 windows_packages=(
-  cmake ninja-build g++ nlohmann-json3-dev googletest
+  cmake ninja-build ccache g++ nlohmann-json3-dev googletest
   g++-mingw-w64-i686 g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix mingw-w64-tools
   binutils-mingw-w64-i686 wine wine32:i386 wine64 xvfb xauth imagemagick locales nsis
 )

@@ -44,8 +44,10 @@ case $mode in
   tests) ;;
   *) echo "build_in_root: no mode $mode" >&2; exit 64 ;;
 esac
-extra_packages=()
-[ "$mode" != nocheck+cli ] || extra_packages=(libgtest-dev libgmock-dev)
+# ccache, which the build uses where it is installed: a compiler cache of each release's and
+# mode's own, kept beside the roots, makes a build of mostly unchanged sources quick.
+extra_packages=(ccache)
+[ "$mode" != nocheck+cli ] || extra_packages+=(libgtest-dev libgmock-dev)
 
 # The prepared root's name: the clean root's time, the Build-Depends and the packages added.
 key=$({ stat -c %Y "$tarball"; sed -n '/^Build-Depends/,/^[^ B]/p' "$dsc"; echo "${apt_profile[*]}"
@@ -68,7 +70,7 @@ mkdir -p "$logs"
 
 as_builder() {
   chroot --userspec=2000:2000 "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
-    HOME=/home/builder LC_ALL=C.UTF-8 USER=builder LOGNAME=builder "$@"
+    HOME=/home/builder LC_ALL=C.UTF-8 USER=builder LOGNAME=builder CCACHE_DIR=/ccache "$@"
 }
 
 step "building the source package in a clean $release root as a normal user ($mode)"
@@ -101,6 +103,10 @@ cp "$dsc" "$root/build/"
 for file in $source_files; do cp "$(dirname "$dsc")/$file" "$root/build/"; done
 cp "$lintian_clean" "$root/build/lintian-clean.sh"
 chown -R 2000:2000 "$root/home/builder" "$root/build"
+compiler_cache=$(dirname "$tarball")/ccache-$release-$mode
+mkdir -p "$compiler_cache" "$root/ccache"
+chown 2000:2000 "$compiler_cache"
+mount_in_root ccache --bind "$compiler_cache"
 run "dpkg-source -x unpacks it" "$logs/unpack" \
   as_builder sh -c "cd /build && dpkg-source -x $name xolrc-$version"
 build_log=$logs/dpkg-buildpackage
