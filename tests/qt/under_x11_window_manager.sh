@@ -1,13 +1,17 @@
 #!/bin/sh
 # Runs a test program on a virtual X server with a window manager, so windows get
-# real frames: xvfb-run starts the server, the window manager frames the windows (openbox,
-# or the one --manager names), the program runs on the xcb platform and finds the window
-# manager's process id in XOLRC_WINDOW_MANAGER_PID.
+# real frames: on_virtual_x_server.sh starts the server, the window manager frames the
+# windows (openbox, or the one --manager names), the program runs on the xcb platform and
+# finds the window manager's process id in XOLRC_WINDOW_MANAGER_PID. It runs with no session
+# bus: none is reached and none is started for it, whatever the machine has installed.
 # Usage: under_x11_window_manager.sh [--manager MANAGER] PROGRAM [ARGUMENTS...]
 set -eu
 if [ -z "${XOLRC_INSIDE_X:-}" ]; then
-    XOLRC_INSIDE_X=1 exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    XOLRC_INSIDE_X=1 exec "$(dirname "$0")/on_virtual_x_server.sh" "$0" "$@"
 fi
+# An address libdbus connects to by no transport.
+DBUS_SESSION_BUS_ADDRESS=disabled:
+export DBUS_SESSION_BUS_ADDRESS
 manager_program=openbox
 if [ "${1:-}" = --manager ]; then
     manager_program=$2

@@ -6,7 +6,8 @@
 # Usage: under_accessibility_bus.sh COMMAND [ARGUMENTS...]
 set -eu
 if [ -z "${XOLRC_INSIDE_BUS:-}" ]; then
-    XOLRC_INSIDE_BUS=1 exec dbus-run-session -- xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
+    XOLRC_INSIDE_BUS=1 exec dbus-run-session -- \
+        "$(dirname "$0")/../on_virtual_x_server.sh" "$0" "$@"
 fi
 if [ "${XOLRC_WINDOW_MANAGER:-}" = 1 ]; then
     openbox >/dev/null 2>&1 &
