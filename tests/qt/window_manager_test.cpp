@@ -56,10 +56,6 @@ private:
     bool paused_ = false;
 };
 
-// How long the window manager keeps a dialog waiting for its frame: past any bound a
-// placement might wait for it.
-constexpr int kLateFrameMs = 2500;
-
 QRect logicalArea(const QScreen& screen) {
     return screen.availableGeometry();
 }
@@ -131,10 +127,14 @@ void expectPlacedByRule(QWidget& dialog, const std::function<QPoint(const QRect&
         << outer.height() << "; the rule gives " << rule(outer).x() << "," << rule(outer).y();
 }
 
-// The window manager frames the dialog only after a delay of its own, as on a loaded
-// machine.
+// The window manager frames the dialog only once all the dialog did on showing has reached
+// the X server and all that came back has been handled, as on a loaded machine: later than
+// anything the placement does by itself, and with no wait of a set length.
 void keepFrameWaiting(PausedWindowManager& manager) {
-    QTest::qWait(kLateFrameMs);
+    for (int round = 0; round < 2; ++round) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
     manager.resume();
 }
 
@@ -142,7 +142,7 @@ TEST_F(ShownAndFramed, SaveDialogIsPlacedByItsRuleWhenItsFrameComesLate) {
     const QRect monitor = form.screen()->geometry();
     std::optional<PausedWindowManager> manager;
     ModalScript script;
-    script.expect("QFileDialog", [&](QWidget& dialog) {
+    script.expectOnceShown("QFileDialog", [&](QWidget& dialog) {
         ASSERT_TRUE(manager && manager->paused());
         keepFrameWaiting(*manager);
         expectPlacedByRule(dialog, [&](const QRect& outer) {
@@ -164,7 +164,7 @@ TEST_F(ShownAndFramed, PlainBoxIsCentredWhenItsFrameComesLate) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     std::optional<PausedWindowManager> manager;
     ModalScript script;
-    script.expect("xolrc::PlainMessageBox", [&](QWidget& box) {
+    script.expectOnceShown("xolrc::PlainMessageBox", [&](QWidget& box) {
         ASSERT_TRUE(manager && manager->paused());
         keepFrameWaiting(*manager);
         expectPlacedByRule(box, [&](const QRect& outer) {
