@@ -3,11 +3,18 @@
 # starts the accessibility bus and registry on demand), a virtual X server, and Qt told to
 # publish its accessibility tree. With XOLRC_WINDOW_MANAGER=1, openbox manages the windows
 # too, so that the window has the keyboard focus for typed keys; without openbox that fails.
+# The runtime folder is one of its own too: the accessibility bus's socket lies there, and
+# without one it lies at ~/.cache/at-spi/bus for every run of the user's, where a second
+# run side by side takes it over and the first one's windows land in the other's tree.
 # Usage: under_accessibility_bus.sh COMMAND [ARGUMENTS...]
 set -eu
 if [ -z "${XOLRC_INSIDE_BUS:-}" ]; then
-    XOLRC_INSIDE_BUS=1 exec dbus-run-session -- \
-        "$(dirname "$0")/../on_virtual_x_server.sh" "$0" "$@"
+    runtime=$(mktemp -d)
+    trap 'rm -rf "$runtime"' EXIT
+    status=0
+    XOLRC_INSIDE_BUS=1 XDG_RUNTIME_DIR=$runtime dbus-run-session -- \
+        "$(dirname "$0")/../on_virtual_x_server.sh" "$0" "$@" || status=$?
+    exit "$status"
 fi
 if [ "${XOLRC_WINDOW_MANAGER:-}" = 1 ]; then
     openbox >/dev/null 2>&1 &
