@@ -18,14 +18,26 @@ if [ "${1:-}" = --manager ]; then
     shift 2
 fi
 manager_log=$(mktemp)
+manager_ready=$(mktemp -u)
 manager=""
 # A test may have paused the window manager; it is woken so that it can end.
-trap 'if [ -n "$manager" ]; then kill -CONT "$manager" 2>/dev/null; kill "$manager" 2>/dev/null; fi; rm -f "$manager_log"' EXIT
+trap 'if [ -n "$manager" ]; then kill -CONT "$manager" 2>/dev/null; kill "$manager" 2>/dev/null; fi; rm -f "$manager_log" "$manager_ready"' EXIT
 
-# Started, and started again should it end before it has taken the screen (a window manager
-# that meets the server still starting up can give up at once).
+# Ready once it runs: openbox when it runs its start-up command, past its own start-up (the
+# first window shown before that, once the screen was taken, stayed unfocused under load, its
+# requests to be activated unanswered for 30 s); another manager once it has taken the screen.
+manager_runs() {
+    if [ "$manager_program" = openbox ]; then
+        [ -e "$manager_ready" ]
+    else
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"
+    fi
+}
+
+# Started, and started again should it end before it runs (a window manager that meets the
+# server still starting up can give up at once).
 starts=0
-until [ -n "$manager" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
+until [ -n "$manager" ] && manager_runs; do
     if [ -z "$manager" ] || ! kill -0 "$manager" 2>/dev/null; then
         starts=$((starts + 1))
         if [ "$starts" -gt 3 ]; then
@@ -33,13 +45,16 @@ until [ -n "$manager" ] && xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | gr
             cat "$manager_log" >&2
             exit 1
         fi
-        "$manager_program" >"$manager_log" 2>&1 &
+        if [ "$manager_program" = openbox ]; then
+            openbox --startup "touch $manager_ready" >"$manager_log" 2>&1 &
+        else
+            "$manager_program" >"$manager_log" 2>&1 &
+        fi
         manager=$!
-        tries=0
+        deadline=$(($(date +%s) + 60))
     fi
-    tries=$((tries + 1))
-    if [ "$tries" -gt 100 ]; then
-        echo "$manager_program did not take the screen on $DISPLAY within 10 s; it said:" >&2
+    if [ "$(date +%s)" -gt "$deadline" ]; then
+        echo "$manager_program did not take the screen on $DISPLAY within 60 s; it said:" >&2
         cat "$manager_log" >&2
         exit 1
     fi

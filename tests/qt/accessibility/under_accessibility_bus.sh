@@ -17,13 +17,15 @@ if [ -z "${XOLRC_INSIDE_BUS:-}" ]; then
     exit "$status"
 fi
 if [ "${XOLRC_WINDOW_MANAGER:-}" = 1 ]; then
-    openbox >/dev/null 2>&1 &
+    # Ready once it runs its start-up command, past its own start-up: a window shown before
+    # can stay without the focus.
+    ready=$(mktemp -u)
+    openbox --startup "touch $ready" >/dev/null 2>&1 &
     manager=$!
-    trap 'kill "$manager" 2>/dev/null || true' EXIT
-    tries=0
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id"; do
-        tries=$((tries + 1))
-        if [ "$tries" -gt 100 ]; then
+    trap 'kill "$manager" 2>/dev/null || true; rm -f "$ready"' EXIT
+    deadline=$(($(date +%s) + 60))
+    until [ -e "$ready" ]; do
+        if ! kill -0 "$manager" 2>/dev/null || [ "$(date +%s)" -gt "$deadline" ]; then
             echo "openbox did not start" >&2
             exit 1
         fi
