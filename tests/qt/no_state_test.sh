@@ -75,10 +75,12 @@ window_named() {
     timeout 120 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
-# One run of the window: HOME as the case sets it. $1: the case's name; $2: HOME or "unset".
+# One run of the window: HOME as the case sets it. $1: the case's name; $2: HOME or "unset";
+# $3, if given: the fontconfig configuration file to run with.
 run_case() {
     case_name=$1
     home=$2
+    fonts=${3:-}
     out=$work/$case_name-out
     trace=$work/$case_name-trace
     mkdir -p "$out" "$work/$case_name-runtime"
@@ -92,6 +94,7 @@ run_case() {
         set -- env -u XDG_CONFIG_HOME -u XDG_CACHE_HOME -u XDG_DATA_HOME \
             -u DBUS_SESSION_BUS_ADDRESS HOME="$home"
     fi
+    if [ -n "$fonts" ]; then set -- "$@" FONTCONFIG_FILE="$fonts"; fi
     # Started in the empty output folder, where the save dialog opens: the name typed there
     # completes to nothing, so no completion list can take the Enter meant for the dialog.
     (cd "$out" && exec "$@" XDG_RUNTIME_DIR="$work/$case_name-runtime" \
@@ -165,3 +168,20 @@ $left_pid: $(tr '\0' ' ' <"/proc/$left_pid/cmdline" 2>/dev/null || true)"
 case_name=setup
 run_case empty-home "$work/home"
 run_case home-unset unset
+
+# Fontconfig as where the system's font cache is stale: fonts it has no cache for, and a cache
+# folder under HOME only, so that it writes its cache there; the window's own writes are
+# still none.
+mkdir "$work/fonts"
+fc-list --format '%{file}\n' | head -n 3 | while read -r font; do ln -s "$font" "$work/fonts/"; done
+cat >"$work/fonts.conf" <<CONF
+<?xml version="1.0"?>
+<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">
+<fontconfig>
+  <dir>$work/fonts</dir>
+  <cachedir prefix="xdg">fontconfig</cachedir>
+  <include ignore_missing="yes">/etc/fonts/conf.d</include>
+</fontconfig>
+CONF
+run_case stale-font-cache "$work/stale-home" "$work/fonts.conf"
+[ -d "$work/stale-home/.cache/fontconfig" ] || fail "fontconfig wrote no cache under HOME"
