@@ -47,7 +47,24 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 fail() {
     echo "FAIL ($case_name): $*" >&2
+    describe_window >&2
     exit 1
+}
+
+# What the window was doing when a step failed: which window was active and had the
+# keyboard, the windows on the screen, where the window's threads waited, and the last files
+# it touched.
+describe_window() {
+    [ -n "${window_pid:-}" ] && kill -0 "$window_pid" 2>/dev/null || return 0
+    echo "active window $(xdotool getactivewindow 2>/dev/null), keyboard focus $(xdotool getwindowfocus 2>/dev/null), main window ${main:-none}"
+    for shown in $(xdotool search --onlyvisible --name . 2>/dev/null); do
+        echo "shown: $shown $(xdotool getwindowname "$shown" 2>/dev/null)"
+    done
+    for task in /proc/"$window_pid"/task/*; do
+        echo "thread ${task##*/} ($(cat "$task/comm" 2>/dev/null)) waits in $(cat "$task/wchan" 2>/dev/null)"
+    done
+    echo "last files touched:"
+    tail -n 8 "$trace" 2>/dev/null || true
 }
 
 # Waits for a condition (a shell command) to hold, up to two minutes: far longer than a
@@ -80,6 +97,7 @@ window_named() {
 run_case() {
     case_name=$1
     home=$2
+    window_pid=""
     fonts=${3:-}
     out=$work/$case_name-out
     trace=$work/$case_name-trace
