@@ -130,16 +130,16 @@ TEST_P(SessionBusTest, IsTheOneThereOrNone) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, SessionBusTest,
-    testing::Values(
-        BusRow{"NamedBusIsKept", "unix:path=/run/user/1000/bus", true, AtBusPlace::nothing,
-               "unix:path=/run/user/1000/bus"},
-        BusRow{"UserBusSocketIsUsed", nullptr, true, AtBusPlace::ownSocket, nullptr},
-        BusRow{"NoBusStartsNone", nullptr, true, AtBusPlace::nothing, "disabled:"},
-        BusRow{"EmptyAddressIsNoBus", "", true, AtBusPlace::nothing, "disabled:"},
-        BusRow{"NoRuntimeFolderIsNoBus", nullptr, false, AtBusPlace::nothing, "disabled:"},
-        BusRow{"PlainFileIsNoBus", nullptr, true, AtBusPlace::plainFile, "disabled:"},
-        BusRow{"OtherUsersSocketIsNoBusOfOurs", nullptr, true, AtBusPlace::otherUsersSocket,
-               "disabled:"}),
+    testing::Values(BusRow{"NamedBusIsKept", "unix:path=/run/user/1000/bus", true,
+                           AtBusPlace::nothing, "unix:path=/run/user/1000/bus"},
+                    BusRow{"UserBusSocketIsUsed", nullptr, true, AtBusPlace::ownSocket, nullptr},
+                    BusRow{"NoBusStartsNone", nullptr, true, AtBusPlace::nothing, "disabled:"},
+                    BusRow{"EmptyAddressIsNoBus", "", true, AtBusPlace::nothing, "disabled:"},
+                    BusRow{"NoRuntimeFolderIsNoBus", nullptr, false, AtBusPlace::nothing,
+                           "disabled:"},
+                    BusRow{"PlainFileIsNoBus", nullptr, true, AtBusPlace::plainFile, "disabled:"},
+                    BusRow{"OtherUsersSocketIsNoBusOfOurs", nullptr, true,
+                           AtBusPlace::otherUsersSocket, "disabled:"}),
     RowName{});
 
 }  // namespace
