@@ -16,7 +16,7 @@ case $xolrc in
     /*) ;;
     *) xolrc=$(pwd)/$xolrc ;;  # the window starts in another folder
 esac
-for tool in strace xdotool; do
+for tool in strace xdotool flock; do
     command -v "$tool" >/dev/null || {
         echo "no_state_test.sh: $tool is missing; scripts/install-deps.sh linux installs it" >&2
         exit 1
@@ -87,6 +87,15 @@ not_fontconfig_cache() {
     fi
 }
 
+# Whether the window has ended saving the file: it writes the template, closes the file and
+# opens it again to fill it in, so a file that is there may still be in work (removed then,
+# the window rightly says it cannot open it). The program's name, written last, stands in
+# place of its 40-letter placeholder, and the window holds the file no more.
+saved() {
+    [ -s "$1" ] && ! grep -q PPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPPP "$1" &&
+        flock -n -s "$1" true
+}
+
 # The window with the given title, once it is there.
 window_named() {
     timeout 120 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
@@ -134,7 +143,7 @@ run_case() {
     wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
     xdotool type --delay 20 "first"
     xdotool key Return
-    wait_for "[ -s '$out/first.RUN' ]"
+    wait_for "saved '$out/first.RUN'"
 
     # Again: the dialog offers the path just used, and Enter takes it.
     rm "$out/first.RUN"
@@ -144,7 +153,7 @@ run_case() {
     [ -n "$dialog" ] || fail "the save dialog did not open a second time"
     wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
     xdotool key Return
-    wait_for "[ -s '$out/first.RUN' ]"
+    wait_for "saved '$out/first.RUN'"
 
     wait_for "[ \"\$(xdotool getactivewindow)\" = '$main' ]"
     xdotool key alt+F4
