@@ -1,11 +1,14 @@
 // The application object's settings.
 #include "application_setup.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QFont>
 #include <QIcon>
 #include <QSettings>
 #include <QStringList>
+#include <QtGlobal>
 
 #include "application_icon.h"
 #include "form_design.h"
@@ -34,7 +37,33 @@ void keepNoSettings() {
     }
 }
 
+// Where libdbus finds a session bus that the environment does not name: a socket of this
+// user's at $XDG_RUNTIME_DIR/bus, as a systemd user session keeps it.
+bool userBusSocketExists() {
+    const QByteArray runtimeFolder = qgetenv("XDG_RUNTIME_DIR");
+    if (runtimeFolder.isEmpty()) {
+        return false;
+    }
+    const QByteArray socketPath = runtimeFolder + "/bus";
+    struct stat status {};
+    return ::lstat(socketPath.constData(), &status) == 0 && S_ISSOCK(status.st_mode) &&
+           status.st_uid == ::getuid();
+}
+
 }  // namespace
+
+void useOnlyAnExistingSessionBus() {
+    // Qt's accessibility bridge and its desktop integration ask for the session bus. With
+    // none named and none at $XDG_RUNTIME_DIR/bus, libdbus "autolaunches" one on X11
+    // (dbus-launch --autolaunch, where dbus-x11 is installed): a bus daemon that outlives
+    // the window and a file under ~/.dbus, where the tool keeps no state and leaves nothing
+    // running. "disabled:" is an address libdbus connects to by no transport: the connection
+    // fails at once and nothing is started, so the window runs as it does where dbus-launch
+    // is missing; screen readers reach it wherever a bus is there.
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") && !userBusSocketExists()) {
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "disabled:");
+    }
+}
 
 QString applicationTitle() {
     return QStringLiteral(XOLRC_APPLICATION_TITLE);

@@ -72,6 +72,9 @@ RefusalTip::RefusalTip(QWidget* field, std::vector<QPointer<QWidget>> keepClear)
     setAutoFillBackground(true);
     setFrameStyle(QFrame::Box | QFrame::Plain);
     setMargin(1 + style()->pixelMetric(QStyle::PM_ToolTipLabelFrameWidth, nullptr, this));
+    // A child by name, so that a test can run the time out instead of waiting it out.
+    hideTimer_.setParent(this);
+    hideTimer_.setObjectName(QStringLiteral("refusalTipHideTimer"));
     hideTimer_.setSingleShot(true);
     connect(&hideTimer_, &QTimer::timeout, this, &RefusalTip::hideHint);
 }

@@ -63,6 +63,7 @@ int runApplication(int& argc, char** argv, const std::function<void(TForm1&)>& b
     }
     // Qt takes its own options (-platform, -style, ...) out of argv; the tool itself
     // takes no arguments and ignores what is left.
+    useOnlyAnExistingSessionBus();
     const QtMessageHandler previousHandler = qInstallMessageHandler(startUpMessageHandler);
     QApplication application(argc, argv);
     qInstallMessageHandler(previousHandler);

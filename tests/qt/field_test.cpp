@@ -23,6 +23,7 @@
 #include "fXOLRC.h"
 #include "named_rows.h"
 #include "qt_test_support.h"
+#include "refusal_tip.h"
 
 namespace xolrc::test {
 namespace {
@@ -348,7 +349,15 @@ TEST_F(FieldTest, TipGoesAtTheNextAcceptedKeyAtAClickAndAfterAWhile) {
     EXPECT_EQ(visibleTip(), nullptr) << "stays after a click";
 
     typeText(*edit, QStringLiteral(u"\u03a9"));
-    ASSERT_NE(visibleTip(), nullptr);
+    QLabel* tip = visibleTip();
+    ASSERT_NE(tip, nullptr);
+    // Its time out, run at once instead of waited out.
+    auto* timer = tip->findChild<QTimer*>(QStringLiteral("refusalTipHideTimer"));
+    ASSERT_NE(timer, nullptr);
+    EXPECT_TRUE(timer->isActive());
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), RefusalTip::kShownMs);
+    timer->start(0);
     EXPECT_TRUE(QTest::qWaitFor([] { return visibleTip() == nullptr; }, kWindowSystemWaitMs))
         << "never goes by itself";
 }

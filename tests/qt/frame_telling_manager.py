@@ -9,14 +9,15 @@ placement that waits for a move, or for a time, misses it. Moves asked for after
 honoured as ICCCM has it: with the default north-west gravity the position asked for is the
 frame's, so the window goes in by the frame told; with static gravity it is the window's.
 
-Usage: frame_telling_manager.py [SECONDS]
-SECONDS (1.5 by default) is how long each window waits for its frame after it is mapped:
-long after the moves that follow its mapping, so that none of them brings the frame along.
+A mapped window's frame is told, and the window given the focus, only once its client sets
+the property _XOLRC_TELL_FRAME on it: a test lets the frame come as late as it means, after
+every move that followed the mapping, and waits for no set time.
+
+Usage: frame_telling_manager.py
 Runs until it is killed; exits 1 if another window manager runs.
 """
 
 import sys
-import time
 
 from Xlib import X, Xatom, Xutil, display, error
 
@@ -34,7 +35,6 @@ def static_gravity(window):
 
 
 def main():
-    delay = float(sys.argv[1]) if len(sys.argv) > 1 else 1.5
     screen_display = display.Display()
     root = screen_display.screen().root
     refused = []
@@ -49,6 +49,7 @@ def main():
 
     atom = screen_display.intern_atom
     extents = atom("_NET_FRAME_EXTENTS")
+    tell = atom("_XOLRC_TELL_FRAME")
     check = root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
     for window in (root, check):
         window.change_property(atom("_NET_SUPPORTING_WM_CHECK"), Xatom.WINDOW, 32, [check.id])
@@ -56,41 +57,40 @@ def main():
     root.change_property(atom("_NET_SUPPORTED"), Xatom.ATOM, 32, [extents])
     screen_display.flush()
 
-    waiting = {}  # window -> when its frame is told
+    waiting = set()  # the ids of the mapped windows whose frame is not told yet
     framed = set()  # the ids of the windows whose frame has been told
     while True:
-        while screen_display.pending_events() or not waiting:
-            event = screen_display.next_event()
-            if event.type == X.MapRequest:
-                event.window.map()
-                waiting[event.window] = time.monotonic() + delay
-            elif event.type == X.ConfigureRequest:
-                asked = {}
-                for name, bit in (("x", X.CWX), ("y", X.CWY), ("width", X.CWWidth),
-                                  ("height", X.CWHeight), ("border_width", X.CWBorderWidth)):
-                    if event.value_mask & bit:
-                        asked[name] = getattr(event, name)
-                if event.window.id in framed and not static_gravity(event.window):
-                    if "x" in asked:
-                        asked["x"] += FRAME[0]
-                    if "y" in asked:
-                        asked["y"] += FRAME[2]
-                event.window.configure(onerror=error.CatchError(), **asked)
-            elif event.type == X.DestroyNotify:
-                waiting.pop(event.window, None)
-                framed.discard(event.window.id)
-            screen_display.flush()
-        now = time.monotonic()
-        for window, due in list(waiting.items()):
-            if due <= now:
-                del waiting[window]
-                framed.add(window.id)
-                window.change_property(extents, Xatom.CARDINAL, 32, FRAME,
-                                       onerror=error.CatchError())
-                window.set_input_focus(X.RevertToParent, X.CurrentTime,
-                                       onerror=error.CatchError())
+        event = screen_display.next_event()
+        if event.type == X.MapRequest:
+            event.window.change_attributes(event_mask=X.PropertyChangeMask,
+                                           onerror=error.CatchError())
+            event.window.map()
+            if event.window.id not in framed:
+                waiting.add(event.window.id)
+        elif event.type == X.PropertyNotify:
+            if event.atom == tell and event.window.id in waiting:
+                waiting.discard(event.window.id)
+                framed.add(event.window.id)
+                event.window.change_property(extents, Xatom.CARDINAL, 32, FRAME,
+                                             onerror=error.CatchError())
+                event.window.set_input_focus(X.RevertToParent, X.CurrentTime,
+                                             onerror=error.CatchError())
+        elif event.type == X.ConfigureRequest:
+            asked = {}
+            for name, bit in (("x", X.CWX), ("y", X.CWY), ("width", X.CWWidth),
+                              ("height", X.CWHeight), ("border_width", X.CWBorderWidth)):
+                if event.value_mask & bit:
+                    asked[name] = getattr(event, name)
+            if event.window.id in framed and not static_gravity(event.window):
+                if "x" in asked:
+                    asked["x"] += FRAME[0]
+                if "y" in asked:
+                    asked["y"] += FRAME[2]
+            event.window.configure(onerror=error.CatchError(), **asked)
+        elif event.type == X.DestroyNotify:
+            waiting.discard(event.window.id)
+            framed.discard(event.window.id)
         screen_display.flush()
-        time.sleep(0.01)
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QMessageBox>
+#include <QWindow>
 #include <exception>
 
 #include "qt_test_support.h"
@@ -18,6 +19,11 @@ namespace {
 // it and closes it, so a broken step fails the test instead of hanging it; longer than
 // any wait for the window system a step makes.
 constexpr qint64 kStuckAfterMs = kWindowSystemWaitMs + 10000;
+
+bool exposed(const QWidget& window) {
+    const QWindow* handle = window.windowHandle();
+    return handle != nullptr && handle->isExposed();
+}
 
 }  // namespace
 
@@ -35,7 +41,12 @@ ModalScript::~ModalScript() {
 }
 
 ModalScript& ModalScript::expect(const char* className, Step step) {
-    steps_.push_back({QByteArray(className), std::move(step)});
+    steps_.push_back({QByteArray(className), std::move(step), true});
+    return *this;
+}
+
+ModalScript& ModalScript::expectOnceShown(const char* className, Step step) {
+    steps_.push_back({QByteArray(className), std::move(step), false});
     return *this;
 }
 
@@ -66,6 +77,20 @@ void ModalScript::poll() {
         }
         return;
     }
+    // Its step waits for the window system to expose it, within the window-system bound.
+    if (!steps_.empty() && steps_.front().onceExposed && !exposed(*modal) &&
+        modal->inherits(steps_.front().className.constData())) {
+        if (unexposed_ != modal) {
+            unexposed_ = modal;
+            unexposedSince_.start();
+            return;
+        }
+        if (unexposedSince_.elapsed() <= kStuckAfterMs) {
+            return;
+        }
+        failures_ << QStringLiteral("%1 was never exposed").arg(describeModal(*modal));
+    }
+    unexposed_ = nullptr;
     // Windows gone since are forgotten: a new window may reuse an old one's address.
     std::erase_if(met_, [](const Met& met) { return met.window.isNull(); });
     met_.push_back({modal, false, {}});

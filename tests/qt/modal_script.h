@@ -32,8 +32,13 @@ public:
     ModalScript& operator=(const ModalScript&) = delete;
 
     // The next modal window must inherit className (a Qt class name such as
-    // "QFileDialog"); step works it and should end it.
+    // "QFileDialog"); step works it and should end it. The step runs once the window system
+    // has exposed the window: until then its layout may still be at the window's creation
+    // size, and a click on a button there can miss it.
     ModalScript& expect(const char* className, Step step);
+    // The same, with the step run as soon as Qt shows the window, exposed or not: for a test
+    // that holds the window manager back, which maps the window only when let go.
+    ModalScript& expectOnceShown(const char* className, Step step);
 
     // Every expected window came and was worked.
     bool allWorked() const { return steps_.empty(); }
@@ -46,6 +51,7 @@ private:
     struct Expected {
         QByteArray className;
         Step step;
+        bool onceExposed = true;
     };
     // A modal window the script has met, and whether its step is still running.
     struct Met {
@@ -61,6 +67,9 @@ private:
 
     std::deque<Expected> steps_;
     std::vector<Met> met_;
+    // The window waited for until the window system exposes it, and since when.
+    QPointer<QWidget> unexposed_;
+    QElapsedTimer unexposedSince_;
     QStringList failures_;
     mutable bool failuresRead_ = false;
     QTimer timer_;

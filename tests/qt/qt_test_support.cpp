@@ -22,7 +22,8 @@ namespace {
 QString outputOf(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(10000) || process.exitCode() != 0) {
+    // Bounded as any wait for the window system: a loaded machine starts a program late.
+    if (!process.waitForFinished(kWindowSystemWaitMs) || process.exitCode() != 0) {
         return {};
     }
     return QString::fromLocal8Bit(process.readAllStandardOutput());

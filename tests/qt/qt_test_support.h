@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <vector>
 
 #include "child_process.h"
@@ -14,6 +15,13 @@
 class QFileDialog;
 class QLineEdit;
 class QWidget;
+
+// A failed assertion shows a QString as its text in quotes, UTF-8, in place of GoogleTest's
+// dump of its bytes; GoogleTest finds it beside QString, in the global namespace. Lists of
+// QStrings print through it too.
+inline void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace xolrc::test {
 

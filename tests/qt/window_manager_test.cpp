@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <QApplication>
 #include <QFileDialog>
+#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <csignal>
@@ -56,18 +57,39 @@ private:
     bool paused_ = false;
 };
 
-// How long the window manager keeps a dialog waiting for its frame: past any bound a
-// placement might wait for it.
-constexpr int kLateFrameMs = 2500;
-
 QRect logicalArea(const QScreen& screen) {
     return screen.availableGeometry();
+}
+
+// Handles all the X server has to say: every request made so far has reached it, and all it
+// sent back has been handled, twice over for what the handling itself asked.
+void handleAllTheServerSaid() {
+    for (int round = 0; round < 2; ++round) {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
+// Under frame_telling_manager.py (XOLRC_FRAME_TOLD_WHEN_ASKED=1), which tells a mapped
+// window's frame only when asked, asks it by the property it waits for; elsewhere nothing.
+void letFrameBeTold(const QWidget& window) {
+    if (qEnvironmentVariableIntValue("XOLRC_FRAME_TOLD_WHEN_ASKED") != 1) {
+        return;
+    }
+    QProcess::execute(
+        QStringLiteral("xprop"),
+        {QStringLiteral("-id"), QString::number(window.winId()), QStringLiteral("-f"),
+         QStringLiteral("_XOLRC_TELL_FRAME"), QStringLiteral("32c"), QStringLiteral("-set"),
+         QStringLiteral("_XOLRC_TELL_FRAME"), QStringLiteral("1")});
 }
 
 class ShownAndFramed : public testing::Test {
 protected:
     void SetUp() override {
         requireWindowManager();
+        form.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, kWindowSystemWaitMs));
+        letFrameBeTold(form);
         ASSERT_TRUE(showActive(form));
         ASSERT_TRUE(
             QTest::qWaitFor([&] { return x11OuterFrame(form).has_value(); }, kWindowSystemWaitMs))
@@ -131,20 +153,27 @@ void expectPlacedByRule(QWidget& dialog, const std::function<QPoint(const QRect&
         << outer.height() << "; the rule gives " << rule(outer).x() << "," << rule(outer).y();
 }
 
-// The window manager frames the dialog only after a delay of its own, as on a loaded
-// machine.
-void keepFrameWaiting(PausedWindowManager& manager) {
-    QTest::qWait(kLateFrameMs);
+// The window manager takes the dialog on only once all the dialog did on showing has been
+// handled, and a manager that tells frames when asked tells its frame only once all that
+// followed its mapping has been handled too, as on a loaded machine: later than anything the
+// placement does by itself, and with no wait of a set length.
+void keepFrameWaiting(PausedWindowManager& manager, QWidget& dialog) {
+    handleAllTheServerSaid();
     manager.resume();
+    if (qEnvironmentVariableIntValue("XOLRC_FRAME_TOLD_WHEN_ASKED") == 1) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, kWindowSystemWaitMs));
+        handleAllTheServerSaid();
+        letFrameBeTold(dialog);
+    }
 }
 
 TEST_F(ShownAndFramed, SaveDialogIsPlacedByItsRuleWhenItsFrameComesLate) {
     const QRect monitor = form.screen()->geometry();
     std::optional<PausedWindowManager> manager;
     ModalScript script;
-    script.expect("QFileDialog", [&](QWidget& dialog) {
+    script.expectOnceShown("QFileDialog", [&](QWidget& dialog) {
         ASSERT_TRUE(manager && manager->paused());
-        keepFrameWaiting(*manager);
+        keepFrameWaiting(*manager, dialog);
         expectPlacedByRule(dialog, [&](const QRect& outer) {
             const ScreenPoint point = saveDialogPosition(
                 {monitor.left(), monitor.top(), monitor.width(), monitor.height()}, outer.width(),
@@ -164,9 +193,9 @@ TEST_F(ShownAndFramed, PlainBoxIsCentredWhenItsFrameComesLate) {
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     std::optional<PausedWindowManager> manager;
     ModalScript script;
-    script.expect("xolrc::PlainMessageBox", [&](QWidget& box) {
+    script.expectOnceShown("xolrc::PlainMessageBox", [&](QWidget& box) {
         ASSERT_TRUE(manager && manager->paused());
-        keepFrameWaiting(*manager);
+        keepFrameWaiting(*manager, box);
         expectPlacedByRule(box, [&](const QRect& outer) {
             return QPoint(screen.left() + (screen.width() - outer.width()) / 2,
                           screen.top() + (screen.height() - outer.height()) / 2);

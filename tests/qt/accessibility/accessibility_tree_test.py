@@ -15,7 +15,7 @@ from atspi_tree import APPLICATION_NAME, application_of, descendants, poll
 
 XOLRC = sys.argv[1] if len(sys.argv) > 1 else ""
 SHOW_PLAIN_MESSAGE = sys.argv[2] if len(sys.argv) > 2 else ""
-TIME_LIMIT = 20.0
+TIME_LIMIT = 60.0  # far above a loaded machine's; each wait ends once its condition holds
 
 
 def wait_for(condition, what):

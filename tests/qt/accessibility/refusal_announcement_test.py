@@ -18,7 +18,7 @@ from gi.repository import GLib
 from atspi_tree import application_of, descendants, poll
 
 XOLRC = sys.argv[1] if len(sys.argv) > 1 else ""
-TIME_LIMIT = 20.0
+TIME_LIMIT = 60.0  # far above a loaded machine's; each wait ends once its condition holds
 TYPED_HINT = 'A run program cannot hold the character "\u03a9" (U+03A9).'
 PASTED_HINT = 'Nothing was pasted: a run program cannot hold the character "\u03a9" (U+03A9).'
 

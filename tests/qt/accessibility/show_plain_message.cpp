@@ -7,6 +7,7 @@
 #include "plain_message_box.h"
 
 int main(int argc, char** argv) {
+    xolrc::useOnlyAnExistingSessionBus();
     QApplication application(argc, argv);
     xolrc::setUpApplication(application);
     if (argc != 2) {
