@@ -32,6 +32,14 @@ std::string_view upToFirstLineBreak(std::string_view utf8) {
     return utf8.substr(0, utf8.find_first_of("\r\n"));
 }
 
+bool beginsWithLineBreak(std::string_view utf8) {
+    return !utf8.empty() && (utf8.front() == '\r' || utf8.front() == '\n');
+}
+
+RefusalHint leadingLineBreakHint() {
+    return {"Nothing pasted", "Nothing was pasted: the text begins with a line break."};
+}
+
 FieldInput fieldInput(std::string_view preceding, std::string_view incoming, TextEntry entry) {
     const std::string_view text =
         entry == TextEntry::pasted ? upToFirstLineBreak(incoming) : incoming;

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "refusal_hint.h"
+
 namespace xolrc {
 
 // How the text comes: typed (a key or an input method's commit) or as a whole (a paste, a
@@ -31,6 +33,11 @@ struct FieldInput {
 // single-line edit takes a paste: copying "notepad.exe" with its line end pastes the name,
 // and what follows a line break is a next line that a single line has no room for.
 std::string_view upToFirstLineBreak(std::string_view utf8);
+
+// A text that comes as a whole and begins with a line break puts nothing in: the field says
+// so with this hint, as it does for a refused character.
+bool beginsWithLineBreak(std::string_view utf8);
+RefusalHint leadingLineBreakHint();
 
 // preceding: the character just before the insertion point (UTF-8), empty at the start of
 // the field or when it is to be left alone.
