@@ -70,9 +70,9 @@ struct TypedRow {
     std::wstring given = typed;  // what the dialog gives back for it
 };
 
-class TypedName : public ::testing::TestWithParam<TypedRow> {};
+class SaveDialogTypedName : public ::testing::TestWithParam<TypedRow> {};
 
-TEST_P(TypedName, FitsTheBufferOrIsRefusedOverTheOpenDialog) {
+TEST_P(SaveDialogTypedName, FitsTheBufferOrIsRefusedOverTheOpenDialog) {
     if (!test::haveDisplay()) {
         XOLRC_MISSING_PREREQUISITE("an X display for Wine (DISPLAY)");
     }
@@ -134,7 +134,7 @@ std::wstring inTheRoot(std::size_t letters, const wchar_t* extension) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    , TypedName,
+    , SaveDialogTypedName,
     ::testing::Values(TypedRow{"FillsTheBuffer", L"", inTheRoot(252, L".RUN"), true},
                       TypedRow{"FillsTheBufferWithTheAddedExtension", L"", inTheRoot(252, L""),
                                true, inTheRoot(252, L".RUN")},
