@@ -4,6 +4,8 @@
 // created.
 #include <windows.h>
 
+#include <tlhelp32.h>
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -132,6 +134,35 @@ TEST_F(SaveFlow, ACancelledDialogWritesAndShowsNothing) {
     EXPECT_TRUE(tool().tabOnward()) << tool().describeFocus();
     EXPECT_TRUE(tool().showsOnlyItsWindows()) << "a cancelled dialog shows a message";
     EXPECT_TRUE(std::filesystem::is_empty(folder_.path())) << "a cancelled dialog wrote a file";
+}
+
+// Whether the process has the DLL loaded.
+bool hasLoaded(DWORD processId, const wchar_t* dll) {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot list the modules of process " << processId;
+        return false;
+    }
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    bool found = false;
+    for (BOOL more = ::Module32FirstW(snapshot, &module); more && !found;
+         more = ::Module32NextW(snapshot, &module)) {
+        found = ::lstrcmpiW(module.szModule, dll) == 0;
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+// The save dialog's library, and the shell it brings, are loaded at the first click: the
+// start does without them.
+TEST_F(SaveFlow, TheDialogsLibraryIsLoadedAtTheFirstClick) {
+    EXPECT_FALSE(hasLoaded(tool().processId(), L"comdlg32.dll")) << "loaded at start";
+    EXPECT_FALSE(hasLoaded(tool().processId(), L"shell32.dll")) << "loaded at start";
+    const HWND dialog = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(hasLoaded(tool().processId(), L"comdlg32.dll"));
+    EXPECT_TRUE(tool().pressDialogButton(dialog, IDCANCEL));
 }
 
 // A typed name longer than the dialog's buffer takes: said so over the dialog in the system's
