@@ -7,7 +7,6 @@
 #include <commdlg.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <vector>
 
 #include "callback_guard.h"
@@ -175,19 +174,17 @@ CommonDialogs commonDialogs() {
     if (library == nullptr) {
         wchar_t folder[MAX_PATH] = {};
         const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) {
-            throw SaveDialogError("Cannot show the save dialog: " + systemWords(::GetLastError()));
+        if (length > 0 && length < MAX_PATH) {
+            library = ::LoadLibraryW((std::wstring(folder, length) + L"\\comdlg32.dll").c_str());
         }
-        library = ::LoadLibraryW((std::wstring(folder, length) + L"\\comdlg32.dll").c_str());
     }
-    if (library == nullptr) {
-        throw SaveDialogError("Cannot show the save dialog: " + systemWords(::GetLastError()));
+    CommonDialogs dialogs{};
+    if (library != nullptr) {
+        dialogs.getSaveFileName = reinterpret_cast<GetSaveFileNameFunction>(
+            reinterpret_cast<void*>(::GetProcAddress(library, "GetSaveFileNameW")));
+        dialogs.extendedError = reinterpret_cast<CommDlgExtendedErrorFunction>(
+            reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")));
     }
-    const CommonDialogs dialogs{
-        reinterpret_cast<GetSaveFileNameFunction>(
-            reinterpret_cast<void*>(::GetProcAddress(library, "GetSaveFileNameW"))),
-        reinterpret_cast<CommDlgExtendedErrorFunction>(
-            reinterpret_cast<void*>(::GetProcAddress(library, "CommDlgExtendedError")))};
     if (dialogs.getSaveFileName == nullptr || dialogs.extendedError == nullptr) {
         throw SaveDialogError("Cannot show the save dialog: " + systemWords(::GetLastError()));
     }
@@ -206,9 +203,12 @@ std::string dialogErrorText(DWORD error) {
         case FNERR_SUBCLASSFAILURE:
             return systemWords(ERROR_NOT_ENOUGH_MEMORY);
         default: {
-            char code[16] = {};
-            std::snprintf(code, sizeof code, "0x%04lX", static_cast<unsigned long>(error));
-            return std::string("Cannot show the save dialog: common dialog error ") + code;
+            // In hexadecimal, as cderr.h writes the codes: four digits, eight past 16 bits.
+            std::string code;
+            for (int shift = error > 0xFFFF ? 28 : 12; shift >= 0; shift -= 4) {
+                code += "0123456789ABCDEF"[(error >> shift) & 0xF];
+            }
+            return "Cannot show the save dialog: common dialog error 0x" + code;
         }
     }
 }
