@@ -82,7 +82,7 @@ suite_version=win10
 # up at run time), its DPI on a 144-dpi screen and on each monitor, the save flow, the CLI,
 # the check that Wine reports the version asked, and the installer's silent install, upgrade
 # and uninstall and its wizard run to the end.
-version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|win32\.driver\.(Window|MaximisedStart|MinimisedStart|SaveFlow)\.|win32\.screen\.ScreenAt144Dpi$|win32\.Win32Form(Screen)?\.|win32\.SaveDialog\.|installer\.(silent_upgrade|uninstall_leaves_the_prefix_as_it_was|wizard_upgrade_starts_the_tool)$)'
+version_tests='^(cli\.|win32\.WineSetting\.|win32\.cli_(identity|file_system)|win32\.driver\.(Window|MaximisedStart|MinimisedStart|SaveFlow)\.|win32\.screen\.ScreenAt144Dpi$|win32\.Win32Form(Screen)?\.|win32\.SaveDialog(TypedName)?\.|installer\.(silent_upgrade|uninstall_leaves_the_prefix_as_it_was|wizard_upgrade_starts_the_tool)$)'
 # The tests WoW64 can change: the CLI and the file layer (file system redirection), the
 # window worked from another process (through a 64-bit desktop and taskbar), the save dialog,
 # the run programs against the Linux CLI's, the check that the prefix is 64-bit, and the

@@ -7,6 +7,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -75,6 +76,18 @@ LRESULT CALLBACK BalloonTip::tipProcedure(HWND tip, UINT message, WPARAM wParam,
         ::RemoveWindowSubclass(tip, tipProcedure, kTipSubclassId);
         self->tip_ = nullptr;
         self->shown_ = false;
+    } else if (message == WM_GETTEXT) {
+        // The text as one sentence, not in the lines it is drawn in.
+        const auto capacity = static_cast<std::size_t>(wParam);
+        if (capacity == 0 || lParam == 0) {
+            return 0;
+        }
+        const std::size_t copied =
+            self->text_.copy(reinterpret_cast<wchar_t*>(lParam), capacity - 1);
+        reinterpret_cast<wchar_t*>(lParam)[copied] = L'\0';
+        return static_cast<LRESULT>(copied);
+    } else if (message == WM_GETTEXTLENGTH) {
+        return static_cast<LRESULT>(self->text_.size());
     } else if (message == WM_WINDOWPOSCHANGING && self->showing_) {
         auto& pos = *reinterpret_cast<WINDOWPOS*>(lParam);
         const ScreenRect now = screenRectOf(tip);
@@ -106,7 +119,7 @@ bool BalloonTip::createTip() {
         return false;
     }
     ::SetWindowSubclass(tip_, tipProcedure, kTipSubclassId, reinterpret_cast<DWORD_PTR>(this));
-    TTTOOLINFOW tool = toolOf(edit_, text_.data());
+    TTTOOLINFOW tool = toolOf(edit_, drawnText_.data());
     ::SendMessageW(tip_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
     return true;
 }
@@ -125,11 +138,14 @@ void BalloonTip::show(const std::wstring& title, const std::wstring& text) {
         ::MessageBeep(MB_OK);  // no tip to be had: at least the edit's old signal
         return;
     }
-    TTTOOLINFOW tool = toolOf(edit_, text_.data());
+    // As wide as the edit, so a long text wraps and the tip grows with the window's scale; in
+    // lines of its own, so that a code never wraps inside itself.
+    const ScreenRect edit = screenRectOf(edit_);
+    drawnText_ = linesWithin(text_, reinterpret_cast<HFONT>(::SendMessageW(tip_, WM_GETFONT, 0, 0)),
+                             edit.width);
+    TTTOOLINFOW tool = toolOf(edit_, drawnText_.data());
     ::SendMessageW(tip_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
     ::SendMessageW(tip_, TTM_SETTITLEW, TTI_ERROR, reinterpret_cast<LPARAM>(title_.c_str()));
-    // As wide as the edit, so a long text wraps and the tip grows with the window's scale.
-    const ScreenRect edit = screenRectOf(edit_);
     ::SendMessageW(tip_, TTM_SETMAXTIPWIDTH, 0, edit.width);
     // Asked for the place of its expected size; where it goes is settled by its real one, as it
     // shows (tipProcedure).
@@ -157,6 +173,38 @@ void BalloonTip::hide() {
         ::SendMessageW(tip_, TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&tool));
     }
     shown_ = false;
+}
+
+std::wstring linesWithin(const std::wstring& text, HFONT font, int width) {
+    const HDC screen = ::GetDC(nullptr);
+    if (screen == nullptr) {
+        return text;
+    }
+    const HGDIOBJ previous =
+        ::SelectObject(screen, font != nullptr ? font : ::GetStockObject(DEFAULT_GUI_FONT));
+    const auto widthOf = [&](const std::wstring& line) {
+        SIZE size{};
+        ::GetTextExtentPoint32W(screen, line.c_str(), static_cast<int>(line.size()), &size);
+        return size.cx;
+    };
+    std::wstring lines;
+    std::wstring line;
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L' ', start), text.size());
+        const std::wstring word = text.substr(start, end - start);
+        const std::wstring longer = line.empty() ? word : line + L' ' + word;
+        if (line.empty() || widthOf(longer) <= width) {
+            line = longer;
+        } else {
+            lines += line + L"\r\n";
+            line = word;
+        }
+        start = end + 1;
+    }
+    lines += line;
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+    return lines;
 }
 
 }  // namespace xolrc::win32

@@ -43,9 +43,16 @@ private:
     HWND tip_ = nullptr;  // the tooltip window, made on the first show
     bool shown_ = false;
     bool showing_ = false;  // from the tip's activation to its hiding: its moves are placed
-    // The tooltip keeps a pointer to the text, so it lives here.
+    // The tooltip keeps a pointer to the text, so it lives here: the text as said (the tip's
+    // window text, which screen readers read) and as drawn, in lines.
     std::wstring title_;
     std::wstring text_;
+    std::wstring drawnText_;
 };
+
+// The text in lines at its spaces only, each at most width pixels wide in the font (a word
+// wider than that on a line of its own), joined by CR LF. The tooltip's own wrapping may break
+// inside a word (Wine's breaks "U+0009" between "U" and "+"); lines that fit it break nowhere.
+std::wstring linesWithin(const std::wstring& text, HFONT font, int width);
 
 }  // namespace xolrc::win32

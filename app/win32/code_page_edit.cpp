@@ -143,9 +143,23 @@ std::wstring_view precedingCharacter(std::wstring_view text, DWORD position) {
     return text.substr(position - length, length);
 }
 
-void showRefusal(Field& field, const std::string& refused, bool inPaste) {
-    const RefusalHint hint = refusalHint(refused, inPaste);
+void showHint(Field& field, const RefusalHint& hint) {
     field.tip.show(wideFromUtf8Lenient(hint.title), wideFromUtf8Lenient(hint.text));
+}
+
+void showRefusal(Field& field, const std::string& refused, bool inPaste) {
+    showHint(field, refusalHint(refused, inPaste));
+}
+
+// A text that comes whole and begins with a line break puts nothing in; the field says so
+// rather than let the paste vanish without a word.
+bool refusedForLeadingLineBreak(Field& field, std::wstring_view text, TextEntry entry) {
+    if (entry != TextEntry::pasted ||
+        !beginsWithLineBreak(utf8FromWideLenient(text.substr(0, 1)))) {
+        return false;
+    }
+    showHint(field, leadingLineBreakHint());
+    return true;
 }
 
 // The rule's answer for text put in place of range; a refusal shows the tip, an accepted
@@ -174,6 +188,9 @@ void apply(HWND edit, Range range, const FieldInput& input) {
 }
 
 void enterText(HWND edit, Field& field, Range range, std::wstring_view text, TextEntry entry) {
+    if (refusedForLeadingLineBreak(field, text, entry)) {
+        return;
+    }
     const FieldInput input = judge(edit, field, range, text, entry);
     if (!input.refused) {
         apply(edit, range, input);
@@ -249,6 +266,10 @@ bool handled(HWND edit, Field& field, UINT message, WPARAM wParam, LPARAM lParam
             // How accessibility tools set an edit's value; the tool itself never sets a field.
             const auto* text = reinterpret_cast<const wchar_t*>(lParam);
             const std::wstring_view whole = text != nullptr ? text : L"";
+            if (refusedForLeadingLineBreak(field, whole, TextEntry::pasted)) {
+                result = FALSE;
+                return true;
+            }
             const FieldInput input = fieldInput({}, utf8FromWideLenient(whole), TextEntry::pasted);
             if (input.refused) {
                 showRefusal(field, *input.refused, true);

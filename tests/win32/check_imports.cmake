@@ -1,6 +1,9 @@
 # Checks a Windows executable: every DLL it imports is one Windows itself provides (the C++
-# run-time is linked in), and, when MAX_BYTES is given, its size stays within it.
-# Usage: cmake -DOBJDUMP=<objdump> -DIMAGE=<exe> [-DMAX_BYTES=<n>] -P check_imports.cmake
+# run-time is linked in), none of NOT_AT_START is imported (DLLs the program loads when it
+# first needs them, so that its start does not pay for them), and, when MAX_BYTES is given,
+# its size stays within it.
+# Usage: cmake -DOBJDUMP=<objdump> -DIMAGE=<exe> [-DNOT_AT_START=<dll;...>] [-DMAX_BYTES=<n>]
+#              -P check_imports.cmake
 cmake_minimum_required(VERSION 3.25)
 
 set(system_dlls
@@ -15,7 +18,9 @@ string(REGEX MATCHALL "DLL Name: [^\n]+" imports "${dump}")
 if(NOT imports)
   message(FATAL_ERROR "${IMAGE} imports nothing: not the image expected")
 endif()
+string(TOLOWER "${NOT_AT_START}" late_dlls)
 set(foreign "")
+set(early "")
 foreach(line IN LISTS imports)
   string(REPLACE "DLL Name: " "" dll "${line}")
   string(STRIP "${dll}" dll)
@@ -24,9 +29,15 @@ foreach(line IN LISTS imports)
   if(NOT dll_lower IN_LIST system_dlls)
     list(APPEND foreign ${dll})
   endif()
+  if(dll_lower IN_LIST late_dlls)
+    list(APPEND early ${dll})
+  endif()
 endforeach()
 if(foreign)
   message(FATAL_ERROR "${IMAGE} needs DLLs Windows does not provide: ${foreign}")
+endif()
+if(early)
+  message(FATAL_ERROR "${IMAGE} loads at start what it should load when first needed: ${early}")
 endif()
 
 if(DEFINED MAX_BYTES)

@@ -9,6 +9,7 @@
 // for each, read here as a screen reader gets the WinEvents.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 #include <imm.h>
 
@@ -22,8 +23,12 @@
 #include "application_window.h"
 #include "balloon_tip.h"
 #include "fXOLRC.h"
+#include "field_input.h"
+#include "named_rows.h"
 #include "own_window.h"
+#include "refusal_hint.h"
 #include "tool_fixture.h"
+#include "win32_text.h"
 #include "window_probe.h"
 
 namespace xolrc::driver {
@@ -545,6 +550,110 @@ TEST_F(RefusalTips, EachRefusalIsAnnouncedOnce) {
     EXPECT_EQ(log.tipsShown(refusedTyped()), 2) << "each refusal once: " << log.describe();
     EXPECT_EQ(log.tipsShown(), 3) << "each refusal once: " << log.describe();
 }
+
+// A paste that begins with a line break puts nothing in, as a single line takes a paste up to
+// its first line break, and says so; the field keeps its text.
+TEST_F(RefusalTips, APasteBeginningWithALineBreakSaysSo) {
+    const HWND cmdLine = form().edtCmdLine;
+    ASSERT_TRUE(toCommandLine()) << tool().describeFocus();
+    typeText(L"/x");
+    ASSERT_TRUE(tool().textBecomes(cmdLine, L"/x"));
+    const RefusalHint hint = leadingLineBreakHint();
+    const std::wstring text = win32::wideFromUtf8Lenient(hint.text);
+
+    ASSERT_TRUE(setClipboardText(clipboardOwner_.handle(), L"\r\nnext line"));
+    pressKey('V', false, true);
+    HWND tip = waitForTip();
+    ASSERT_NE(tip, nullptr) << "no tip for a paste that begins with a line break";
+    EXPECT_EQ(textOf(tip), text);
+    expectTitle(tip, win32::wideFromUtf8Lenient(hint.title));
+    EXPECT_EQ(textOf(cmdLine), L"/x");
+
+    // As an accessibility tool sets the value: refused the same way.
+    typeText(L"y");
+    ASSERT_TRUE(tool().textBecomes(cmdLine, L"/xy"));
+    ASSERT_TRUE(tipGoes()) << "the tip stays after the field took a letter";
+    EXPECT_EQ(::SendMessageW(cmdLine, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"\nline")), FALSE);
+    EXPECT_EQ(textOf(cmdLine), L"/xy");
+    tip = waitForTip();
+    ASSERT_NE(tip, nullptr) << "no tip for WM_SETTEXT that begins with a line break";
+    EXPECT_EQ(textOf(tip), text);
+}
+
+// The lines a tip is drawn in break at spaces only, and each fits the tip's width, so the
+// tooltip's own wrapping breaks none of them: a code ("U+0009") never wraps inside itself, as
+// Wine's wrapping did between "U" and "+". The tip's text, which screen readers read, stays
+// one sentence: the shared hint. Read in this process, where the tooltip's text can be had.
+struct DrawnTipRow {
+    const char* name;
+    std::wstring pasted;
+    RefusalHint hint;
+};
+using test::PrintTo;
+
+class DrawnTip : public RefusalTips, public ::testing::WithParamInterface<DrawnTipRow> {};
+
+TEST_P(DrawnTip, BreaksOnlyAtSpacesIntoLinesTheTipKeeps) {
+    const DrawnTipRow& row = GetParam();
+    win32::ApplicationWindow application(::GetModuleHandleW(nullptr));
+    win32::TForm1 ownForm(application);
+    ::ShowWindow(ownForm.handle(), SW_SHOWNORMAL);
+    const HWND edit = ownForm.edtCmdLine.handle;
+    ::SetFocus(edit);
+    ASSERT_TRUE(paste(edit, row.pasted));
+    const HWND tip = shownTipOf(::GetCurrentProcessId());
+    ASSERT_NE(tip, nullptr) << "no tip";
+    const std::wstring sentence = win32::wideFromUtf8Lenient(row.hint.text);
+    EXPECT_EQ(textOf(tip), sentence);
+
+    std::wstring drawn(1024, L'\0');
+    TTTOOLINFOW tool{};
+    tool.cbSize = TTTOOLINFOW_V2_SIZE;
+    tool.uFlags = TTF_IDISHWND;
+    tool.hwnd = edit;
+    tool.uId = reinterpret_cast<UINT_PTR>(edit);
+    tool.lpszText = drawn.data();
+    ::SendMessageW(tip, TTM_GETTEXTW, drawn.size(), reinterpret_cast<LPARAM>(&tool));
+    drawn.resize(drawn.find(L'\0'));
+    std::vector<std::wstring> lines;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = drawn.find(L"\r\n", start);
+        lines.push_back(drawn.substr(start, end == std::wstring::npos ? end : end - start));
+        if (end == std::wstring::npos) {
+            break;
+        }
+        start = end + 2;
+    }
+    std::wstring joined;
+    for (const std::wstring& line : lines) {
+        joined += (joined.empty() ? L"" : L" ") + line;
+    }
+    EXPECT_EQ(joined, sentence) << "broken elsewhere than at spaces: " << shown(drawn);
+
+    const auto width = static_cast<LONG>(::SendMessageW(tip, TTM_GETMAXTIPWIDTH, 0, 0));
+    const HDC screen = ::GetDC(nullptr);
+    const HGDIOBJ previous =
+        ::SelectObject(screen, reinterpret_cast<HFONT>(::SendMessageW(tip, WM_GETFONT, 0, 0)));
+    for (const std::wstring& line : lines) {
+        RECT single{0, 0, width, 0};
+        ::DrawTextW(screen, line.c_str(), -1, &single, DT_CALCRECT | DT_SINGLELINE | DT_NOPREFIX);
+        RECT wrapped{0, 0, width, 0};
+        ::DrawTextW(screen, line.c_str(), -1, &wrapped, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+        EXPECT_EQ(wrapped.bottom, single.bottom)
+            << "the tooltip wraps " << shown(line) << " in " << width << " pixels";
+    }
+    ::SelectObject(screen, previous);
+    ::ReleaseDC(nullptr, screen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , DrawnTip,
+    ::testing::Values(DrawnTipRow{"Tab", L"a\tb", refusalHint(U'\t', true)},
+                      DrawnTipRow{"LeadingLineBreak", L"\r\nb", leadingLineBreakHint()},
+                      // Named by its code alone, never drawn raw, where the shared hint says so.
+                      DrawnTipRow{"RightToLeftOverride", L"a\u202Eb", refusalHint(U'\u202E', true)},
+                      DrawnTipRow{"Surrogates", L"\U0001F600", refusalHint(U'\U0001F600', true)}),
+    test::RowName());
 
 }  // namespace
 }  // namespace xolrc::driver

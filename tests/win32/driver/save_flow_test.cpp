@@ -1,11 +1,15 @@
 // XOLRC.exe's button as a user presses it: the real save dialog (its settings, its place,
 // the name it offers next), the run program written for the fields' texts, a cancelled
-// dialog, and the error box for a file that cannot be created.
+// dialog, a name too long for the dialog, and the error box for a file that cannot be
+// created.
 #include <windows.h>
+
+#include <tlhelp32.h>
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <string>
 
@@ -15,8 +19,10 @@
 #include "other_program_handle.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
+#include "save_dialog.h"
 #include "temp_dir.h"
 #include "tool_fixture.h"
+#include "win32_text.h"
 #include "window_probe.h"
 
 namespace xolrc::driver {
@@ -128,6 +134,76 @@ TEST_F(SaveFlow, ACancelledDialogWritesAndShowsNothing) {
     EXPECT_TRUE(tool().tabOnward()) << tool().describeFocus();
     EXPECT_TRUE(tool().showsOnlyItsWindows()) << "a cancelled dialog shows a message";
     EXPECT_TRUE(std::filesystem::is_empty(folder_.path())) << "a cancelled dialog wrote a file";
+}
+
+// Whether the process has the DLL loaded.
+bool hasLoaded(DWORD processId, const wchar_t* dll) {
+    const HANDLE snapshot = ::CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (snapshot == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot list the modules of process " << processId;
+        return false;
+    }
+    MODULEENTRY32W module{};
+    module.dwSize = sizeof module;
+    bool found = false;
+    for (BOOL more = ::Module32FirstW(snapshot, &module); more && !found;
+         more = ::Module32NextW(snapshot, &module)) {
+        found = ::lstrcmpiW(module.szModule, dll) == 0;
+    }
+    ::CloseHandle(snapshot);
+    return found;
+}
+
+// The save dialog's library, and the shell it brings, are loaded at the first click: the
+// start does without them.
+TEST_F(SaveFlow, TheDialogsLibraryIsLoadedAtTheFirstClick) {
+    EXPECT_FALSE(hasLoaded(tool().processId(), L"comdlg32.dll")) << "loaded at start";
+    EXPECT_FALSE(hasLoaded(tool().processId(), L"shell32.dll")) << "loaded at start";
+    const HWND dialog = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(hasLoaded(tool().processId(), L"comdlg32.dll"));
+    EXPECT_TRUE(tool().pressDialogButton(dialog, IDCANCEL));
+}
+
+// A typed name longer than the dialog's buffer takes: said so over the dialog in the system's
+// words, and the dialog stays open with it; nothing is written, the tool goes on, and the next
+// dialog offers the last confirmed path. (Wine's dialog, given such a name, overran a buffer
+// of its own and took the tool down.)
+TEST_F(SaveFlow, ANameTooLongForTheDialogIsRefusedOverItAndTheLastPathStays) {
+    const HWND first = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(first, nullptr);
+    saveAs(first, folder_.file("first").wstring());
+
+    const HWND dialog = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(dialog, nullptr);
+    const std::wstring tooLong = (folder_.path() / std::wstring(300, L'n')).wstring() + L".RUN";
+    const HWND nameField = ToolSession::nameFieldOf(dialog);
+    ASSERT_NE(nameField, nullptr);
+    ::SendMessageW(nameField, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(tooLong.c_str()));
+    ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
+    HWND box = nullptr;
+    EXPECT_TRUE(waitUntil(
+        [&] { return (box = dialogOwnedBy(tool().processId(), dialog)) != nullptr; }, 30000))
+        << "no box over the dialog";
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(staticTextOf(box), win32::wideFromUtf8Lenient(win32::nameTooLongText()));
+    ASSERT_TRUE(tool().pressDialogButton(box, IDOK));
+    EXPECT_TRUE(::IsWindowVisible(dialog)) << "the dialog went with the refusal";
+    EXPECT_EQ(textOf(nameField), tooLong) << "the dialog lost the typed name";
+    ASSERT_TRUE(tool().pressDialogButton(dialog, IDCANCEL));
+    EXPECT_TRUE(tool().focusBecomes(form().btnCreatePgm)) << tool().describeFocus();
+    EXPECT_TRUE(tool().tabOnward()) << tool().describeFocus();
+    EXPECT_TRUE(tool().showsOnlyItsWindows()) << "a box stays after the cancel";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder_.path()),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "a file was written for the refused name";
+
+    const HWND again = openSaveDialogWith(VK_SPACE);
+    ASSERT_NE(again, nullptr);
+    expectOffered(again, folder_.file("first.RUN"));
+    EXPECT_TRUE(tool().pressDialogButton(again, IDCANCEL));
 }
 
 struct Unwritable {
