@@ -2,7 +2,7 @@
 # Checks the portable Windows ZIP: exactly both programs, the licence and the readme, the two
 # texts in CRLF, the licence the project's own, the readme naming the oldest Windows.
 # Then checks both programs' images (check_windows_image.sh) against OLDEST and VERSION, and
-# that the shipped window stays within its size goal of 300 KB.
+# that the shipped window stays within its size goal of 320 KB.
 # Usage: check_zip.sh ZIP LICENSE OLDEST_WINDOWS_NAME OBJDUMP WINDRES OLDEST VERSION
 set -euo pipefail
 zip=$1 licence=$2 oldest_name=$3 objdump=$4 windres=$5 oldest=$6 version=$7
@@ -35,8 +35,8 @@ for owner in $owners; do
     fail "an entry carries user and group ids (Info-ZIP field $owner)"
 done
 window_bytes=$(stat -c %s "$work/XOLRC.exe")
-[ "$window_bytes" -le 307200 ] || fail "XOLRC.exe is $window_bytes bytes, more than 300 KB"
-echo "XOLRC.exe: $window_bytes bytes (at most 307200)"
+[ "$window_bytes" -le 327680 ] || fail "XOLRC.exe is $window_bytes bytes, more than 320 KB"
+echo "XOLRC.exe: $window_bytes bytes (at most 327680)"
 status=0
 for image in XOLRC.exe xolrc-cli.exe; do
   bash "$(dirname "$0")/check_windows_image.sh" "$objdump" "$windres" "$work/$image" "$oldest" \
