@@ -19,7 +19,6 @@
 #include "application_setup.h"
 #include "code_page_field.h"
 #include "file_layer.h"
-#include "form_click_flow_ui.h"
 #include "form_design.h"
 #include "form_layout.h"
 #include "frame_notice.h"
@@ -112,7 +111,7 @@ TForm1::TForm1(std::span<const std::uint8_t> templateBytes)
     : QWidget(nullptr, kSizeableWithMinMax),
       eData1(templateBytes),
       SaveDialog1(design::kSaveDialog1),
-      clickFlow_(eData1.data(), platformFileSystem()) {
+      clickFlow_(eData1, platformFileSystem()) {
     QAccessible::installFactory(formAccessible);  // installing it again does nothing
     loadQtTranslations();
     setObjectName(QStringLiteral("Form1"));
@@ -159,11 +158,6 @@ void TForm1::loadQtTranslations() {
                              QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(&qtTranslations_);
     }
-}
-
-void TForm1::btnCreatePgmClick() {
-    FormClickFlowUi ui(*this);
-    clickFlow_.run(ui);  // shows its own messages; never throws
 }
 
 // Each label sized to its text in the face the system gave it; where that is wider than

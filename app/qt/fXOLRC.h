@@ -9,7 +9,6 @@
 #include <span>
 
 #include "click_flow.h"
-#include "embedded_data.h"
 #include "save_dialog.h"
 
 class QLabel;
@@ -38,7 +37,9 @@ public:
     QLabel* lblCmdLine = nullptr;
     QPushButton* btnCreatePgm = nullptr;
     QLabel* Label1 = nullptr;
-    EmbeddedData eData1;
+    // The run template the window hands out: the built-in one, compiled into the program,
+    // which lives as long as the window does.
+    std::span<const std::uint8_t> eData1;
     SaveDialog SaveDialog1;
 
 public slots:

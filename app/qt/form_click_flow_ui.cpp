@@ -1,5 +1,6 @@
-// The click flow's window side on Qt. Paths and messages are UTF-8; the fields'
-// texts leave as stored bytes, by the rule their validator already holds them to.
+// The click flow's window side on Qt, and the button's click that runs it. Paths and
+// messages are UTF-8; the fields' texts leave as stored bytes, by the rule their validator
+// already holds them to.
 #include "form_click_flow_ui.h"
 
 #include <QLineEdit>
@@ -12,7 +13,8 @@
 
 namespace xolrc {
 
-std::optional<std::string> FormClickFlowUi::askSaveFileName(const std::string& lastPath) {
+template <>
+std::optional<std::string> FormClickFlowUi<TForm1>::askSaveFileName(const std::string& lastPath) {
     const std::optional<QString> chosen =
         form_.SaveDialog1.execute(form_, QString::fromStdString(lastPath));
     if (!chosen) {
@@ -21,20 +23,29 @@ std::optional<std::string> FormClickFlowUi::askSaveFileName(const std::string& l
     return chosen->toStdString();
 }
 
-std::string FormClickFlowUi::programText() {
+template <>
+std::string FormClickFlowUi<TForm1>::programText() {
     return storedTextFromUtf8(form_.edtProgram->text().toStdString());
 }
 
-std::string FormClickFlowUi::cmdLineText() {
+template <>
+std::string FormClickFlowUi<TForm1>::cmdLineText() {
     return storedTextFromUtf8(form_.edtCmdLine->text().toStdString());
 }
 
-void FormClickFlowUi::showPlainMessage(const std::string& text) {
+template <>
+void FormClickFlowUi<TForm1>::showPlainMessage(const std::string& text) {
     xolrc::showPlainMessage(&form_, QString::fromStdString(text));
 }
 
-void FormClickFlowUi::showErrorBox(const std::string& text) {
+template <>
+void FormClickFlowUi<TForm1>::showErrorBox(const std::string& text) {
     xolrc::showErrorBox(&form_, QString::fromStdString(text));
+}
+
+void TForm1::btnCreatePgmClick() {
+    FormClickFlowUi ui(*this);
+    clickFlow_.run(ui);  // shows its own messages; never throws
 }
 
 }  // namespace xolrc

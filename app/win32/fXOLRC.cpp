@@ -14,7 +14,6 @@
 #include "code_page_edit.h"
 #include "dpi.h"
 #include "file_layer.h"
-#include "form_click_flow_ui.h"
 #include "form_control_ids.h"
 #include "form_design.h"
 #include "private_messages.h"
@@ -154,7 +153,7 @@ TForm1::TForm1(ApplicationWindow& application, std::span<const std::uint8_t> run
     : eData1(runTemplate),
       SaveDialog1(saveDialogFromDesign(design::kSaveDialog1)),
       application_(application),
-      clickFlow_(eData1.data(), platformFileSystem()) {
+      clickFlow_(eData1, platformFileSystem()) {
     registerWindowClass({kMainWindowClass, forwardToOwner<TForm1>, application.instance(),
                          application.icon(), application.smallIcon(),
                          reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1))});
@@ -269,11 +268,6 @@ void TForm1::followDpiChange(int dpi, const RECT& suggested) {
                    suggested.right - suggested.left, suggested.bottom - suggested.top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
     widenForGrownLabels();
-}
-
-void TForm1::btnCreatePgmClick() {
-    FormClickFlowUi ui(*this);
-    clickFlow_.run(ui);
 }
 
 // A refusal tip points at its field; once the window moves or is left it would point at

@@ -11,7 +11,6 @@
 
 #include "application_window.h"
 #include "click_flow.h"
-#include "embedded_data.h"
 #include "form_design.h"
 #include "owned_handles.h"
 #include "save_dialog.h"
@@ -40,7 +39,9 @@ public:
     ChildControl lblCmdLine;
     ChildControl btnCreatePgm;
     ChildControl Label1;
-    EmbeddedData eData1;
+    // The run template the window hands out: the built-in one, compiled into the program,
+    // which lives as long as the window does.
+    std::span<const std::uint8_t> eData1;
     SaveDialog SaveDialog1;
 
     void btnCreatePgmClick();

@@ -1,4 +1,4 @@
-// The click flow's view of TForm1.
+// The click flow's view of TForm1, and the button's click that runs it.
 #include "form_click_flow_ui.h"
 
 #include <string>
@@ -24,25 +24,42 @@ std::wstring windowText(HWND window) {
 }
 
 }  // namespace
+}  // namespace xolrc::win32
 
-std::optional<std::string> FormClickFlowUi::askSaveFileName(const std::string& lastPath) {
+namespace xolrc {
+
+using win32::TForm1;
+
+template <>
+std::optional<std::string> FormClickFlowUi<TForm1>::askSaveFileName(const std::string& lastPath) {
     return form_.SaveDialog1.execute(form_.handle(), lastPath);
 }
 
-std::string FormClickFlowUi::programText() {
-    return storedTextFromWide(windowText(form_.edtProgram.handle));
+template <>
+std::string FormClickFlowUi<TForm1>::programText() {
+    return win32::storedTextFromWide(win32::windowText(form_.edtProgram.handle));
 }
 
-std::string FormClickFlowUi::cmdLineText() {
-    return storedTextFromWide(windowText(form_.edtCmdLine.handle));
+template <>
+std::string FormClickFlowUi<TForm1>::cmdLineText() {
+    return win32::storedTextFromWide(win32::windowText(form_.edtCmdLine.handle));
 }
 
-void FormClickFlowUi::showPlainMessage(const std::string& text) {
-    showPlainMessageBox(form_.application().instance(), form_.handle(), wideFromUtf8Lenient(text));
+template <>
+void FormClickFlowUi<TForm1>::showPlainMessage(const std::string& text) {
+    win32::showPlainMessageBox(form_.application().instance(), form_.handle(),
+                               win32::wideFromUtf8Lenient(text));
 }
 
-void FormClickFlowUi::showErrorBox(const std::string& text) {
-    win32::showErrorBox(form_.application().handle(), form_.handle(), wideFromUtf8Lenient(text));
+template <>
+void FormClickFlowUi<TForm1>::showErrorBox(const std::string& text) {
+    win32::showErrorBox(form_.application().handle(), form_.handle(),
+                        win32::wideFromUtf8Lenient(text));
 }
 
-}  // namespace xolrc::win32
+void TForm1::btnCreatePgmClick() {
+    FormClickFlowUi ui(*this);
+    clickFlow_.run(ui);
+}
+
+}  // namespace xolrc

@@ -63,7 +63,7 @@ TEST(WindowDesign, HasTheDesignedClassMembersAndNames) {
     EXPECT_TRUE(
         std::is_sorted(inDeclaredOrder.begin(), inDeclaredOrder.end(), std::less<const void*>()));
 
-    EXPECT_TRUE(std::ranges::equal(form.eData1.data(), runTemplate()));
+    EXPECT_TRUE(std::ranges::equal(form.eData1, runTemplate()));
 }
 
 TEST(WindowDesign, ShowsTheDesignedTexts) {
