@@ -102,8 +102,8 @@ TEST_F(Win32Form, ComponentsAsDesigned) {
     EXPECT_NE(win32::kBtnCreatePgmId, IDCANCEL) << "Esc in a field would press the button";
 
     const auto templateBytes = runTemplate();
-    EXPECT_TRUE(std::equal(form.eData1.begin(), form.eData1.end(),
-                           templateBytes.begin(), templateBytes.end()));
+    EXPECT_TRUE(std::equal(form.eData1.begin(), form.eData1.end(), templateBytes.begin(),
+                           templateBytes.end()));
 }
 
 // What the helper thread saw while the boxes were up.
