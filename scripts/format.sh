@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Formats every C++ source git knows as .clang-format says (clang-format 14, Debian's
-# clang-format package). With --check, changes nothing and fails when a file would change.
+# Formats every C++ source of the working tree (those git knows and the new ones it does not ignore)
+# as .clang-format says (clang-format 14). With --check, changes nothing and fails when a file would change.
 # Usage: scripts/format.sh [--check]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-mapfile -t sources < <(git ls-files '*.h' '*.cpp' '*.hpp' '*.cc')
+mapfile -t sources < <(git ls-files --cached --others --exclude-standard '*.h' '*.cpp' '*.hpp' '*.cc' |
+  while IFS= read -r path; do [ -e "$path" ] && printf '%s\n' "$path"; done)
 [ "${#sources[@]}" -eq 0 ] && exit 0
 if [ "${1:-}" = --check ]; then
   if ! clang-format --dry-run --Werror "${sources[@]}"; then
