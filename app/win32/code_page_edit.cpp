@@ -197,9 +197,10 @@ void enterText(HWND edit, Field& field, Range range, std::wstring_view text, Tex
     }
 }
 
-// A typed character: true when it has been dealt with here (refused, or put in composed),
-// false when the edit takes it as it is.
-bool handleTyped(HWND edit, Field& field, wchar_t unit) {
+// A typed character: true when it has been dealt with here (refused, or put in composed, or
+// put in here because the edit would not take it at once), false when the edit takes it as it
+// is.
+bool handleTyped(HWND edit, Field& field, wchar_t unit, bool editTakesItAtOnce) {
     const wchar_t high = std::exchange(field.pendingHighSurrogate, wchar_t{0});
     if (isHighSurrogate(unit)) {
         field.pendingHighSurrogate = unit;
@@ -218,7 +219,7 @@ bool handleTyped(HWND edit, Field& field, wchar_t unit) {
     if (input.refused) {
         return true;
     }
-    if (!input.replacesPreceding && character.size() == 1) {
+    if (editTakesItAtOnce && !input.replacesPreceding && character.size() == 1) {
         return false;  // the edit types it itself, as it groups typing for Undo
     }
     apply(edit, range, input);
@@ -229,9 +230,13 @@ bool handleTyped(HWND edit, Field& field, wchar_t unit) {
 bool handled(HWND edit, Field& field, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     switch (message) {
         case WM_CHAR:
-        case WM_IME_CHAR:
             result = 0;
-            return handleTyped(edit, field, static_cast<wchar_t>(wParam));
+            return handleTyped(edit, field, static_cast<wchar_t>(wParam), true);
+        case WM_IME_CHAR:
+            // Passed on, an accepted character would go in by a WM_CHAR the edit posts to
+            // itself, after whatever comes next: a refused character's tip would go with it.
+            result = 0;
+            return handleTyped(edit, field, static_cast<wchar_t>(wParam), false);
         case WM_IME_COMPOSITION: {
             // The edit of some systems (Wine's) puts the result string in itself, past WM_CHAR.
             if ((lParam & GCS_RESULTSTR) == 0) {

@@ -106,6 +106,21 @@ TEST_F(Win32Form, ComponentsAsDesigned) {
                            templateBytes.end()));
 }
 
+// An input method's accepted character is in the field as soon as it is sent, not by a
+// WM_CHAR posted for later: come after a refused character sent right behind it, that one
+// would put the refused character's tip away.
+TEST_F(Win32Form, InputMethodsAcceptedCharacterIsInTheFieldAtOnce) {
+    win32::TForm1 form(*application);
+    const HWND program = form.edtProgram.handle;
+    ::SendMessageW(program, WM_IME_CHAR, L'y', 1);
+    EXPECT_EQ(test::textOf(program), L"y");
+    MSG message;
+    while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+        ::DispatchMessageW(&message);
+    }
+    EXPECT_EQ(test::textOf(program), L"y") << "the character went in twice";
+}
+
 // What the helper thread saw while the boxes were up.
 struct Seen {
     bool dialogOpened = false;

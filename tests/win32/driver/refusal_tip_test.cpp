@@ -332,10 +332,9 @@ TEST_F(RefusalTips, SetTextReplaceSelectionAndImeCharMeetTheRule) {
     if (!composedLettersHeld()) {
         XOLRC_MISSING_PREREQUISITE("an ANSI code page that holds \"\u00E9\" (1252)");
     }
-    // A character an input method sends as WM_IME_CHAR is typed. A refused one is refused as
-    // it comes; an accepted one the edit turns into a WM_CHAR it posts to itself, so it is in
-    // the field only once that has come, and, come late, it would hide the tip of a refused
-    // one sent after it: each step waits for what it did.
+    // A character an input method sends as WM_IME_CHAR is typed, and judged as it comes: an
+    // accepted one goes in at once, never by a WM_CHAR the edit would post to itself, which,
+    // come after a refused character sent right behind it, would put away that one's tip.
     const HWND program = form().edtProgram;
     const auto tipForTheRefused = [&] {
         return waitUntil([&] {
@@ -347,11 +346,13 @@ TEST_F(RefusalTips, SetTextReplaceSelectionAndImeCharMeetTheRule) {
     EXPECT_TRUE(tipForTheRefused()) << "no tip for a refused WM_IME_CHAR";
     EXPECT_EQ(textOf(program), L"");
     ::SendMessageW(program, WM_IME_CHAR, L'y', 1);
-    EXPECT_TRUE(tool().textBecomes(program, L"y")) << shown(textOf(program));
+    EXPECT_EQ(textOf(program), L"y") << "an accepted WM_IME_CHAR is in the field at once";
     EXPECT_TRUE(tipGoes()) << "the tip stays after an accepted letter";
+    ::SendMessageW(program, WM_IME_CHAR, L'z', 1);
     ::SendMessageW(program, WM_IME_CHAR, refused_, 1);
-    EXPECT_TRUE(tipForTheRefused()) << "no tip for a refused WM_IME_CHAR after an accepted one";
-    EXPECT_EQ(textOf(program), L"y");
+    EXPECT_TRUE(tool().textBecomes(program, L"yz")) << shown(textOf(program));
+    EXPECT_TRUE(tipForTheRefused())
+        << "no tip for a refused WM_IME_CHAR right after an accepted one";
 
     // Then in the other field, as WM_SETTEXT and EM_REPLACESEL.
     const HWND cmdLine = form().edtCmdLine;
