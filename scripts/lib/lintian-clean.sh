@@ -7,7 +7,8 @@
 #     Debian 12's knows none after 4.6.2);
 #   package-uses-old-debhelper-compat-version (13 is the highest Debian 12's debhelper has);
 #   redundant-priority-optional-field, redundant-rules-requires-root-no-field (defaults only
-#     from dpkg 1.22.13 on; Debian 12's dpkg 1.21 would build as root without the field).
+#     from dpkg 1.22.13 on; Debian 12's dpkg 1.21 would build as root without the field);
+#   unused-override, for a spelling-error-in-binary override only (the word lists differ).
 # Usage: lintian-clean.sh FILE...
 set -eu
 suppress="package-uses-old-debhelper-compat-version,redundant-priority-optional-field"
@@ -31,8 +32,10 @@ for tag in $(echo "$suppress" | tr ',' ' '); do
 done
 suppress=$known
 [ -z "$suppress" ] || echo "left out as tags of another release's tools: $suppress" | tr ',' ' '
+# A spelling override (debian/*.lintian-overrides) is for the lintians whose word lists
+# flag the word; the others call it unused.
 tags=$(lintian --info --pedantic --display-experimental ${suppress:+--suppress-tags "$suppress"} "$@" 2>&1 |
-  grep -v 'running with root privileges' || true)
+  grep -v -e 'running with root privileges' -e ': unused-override spelling-error-in-binary ' || true)
 if [ -n "$tags" ]; then
   printf '%s\n' "$tags"
   echo "lintian reports the tags above" >&2

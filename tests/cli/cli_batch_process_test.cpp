@@ -160,6 +160,9 @@ TEST(BatchProcess, FileSizeLimitIsAFileErrorOfEachLineAndNoSignal) {
 // /tmp full (a 16 KiB tmpfs mounted over it in a mount namespace of the test's own, needs
 // root) and TMPDIR naming it: a batch from standard input needs no room there.
 TEST(BatchProcess, FullTemporaryFolderCostsABatchNothing) {
+    if (::geteuid() != 0) {
+        XOLRC_MISSING_PREREQUISITE("root, for a tmpfs mounted in a mount namespace");
+    }
     constexpr int kLines = 200;
     const TempDir folder;
     std::filesystem::create_directory(folder.path() / "run");
@@ -185,6 +188,9 @@ TEST(BatchProcess, FullTemporaryFolderCostsABatchNothing) {
 // One folder reached through a bind mount is one folder: a new file and an existing one
 // named through both are one output each.
 TEST(BatchProcess, OneFileThroughABindMountIsOneOutput) {
+    if (::geteuid() != 0) {
+        XOLRC_MISSING_PREREQUISITE("root, for a bind mount in a mount namespace");
+    }
     const TempDir folder;
     std::filesystem::create_directories(folder.path() / "a");
     std::filesystem::create_directories(folder.path() / "b");

@@ -78,12 +78,13 @@ wait_for() {
 }
 
 # The lines of a trace that touch no file of fontconfig's cache under HOME (.cache, made
-# for it, included).
+# for it, included, and the older ~/.fontconfig that Debian's configuration still names).
 not_fontconfig_cache() {
     if [ "$home" = unset ]; then
         cat
     else
-        grep -v -F -e "\"$home/.cache/fontconfig" -e "\"$home/.cache\"" -e "\"$home/.cache/\""
+        grep -v -F -e "\"$home/.cache/fontconfig" -e "\"$home/.cache\"" -e "\"$home/.cache/\"" \
+            -e "\"$home/.fontconfig"
     fi
 }
 
@@ -176,7 +177,7 @@ $left_pid: $(tr '\0' ' ' <"/proc/$left_pid/cmdline" 2>/dev/null || true)"
     [ "$(ls -A "$out")" = "first.RUN" ] || fail "the output folder holds $(ls -A "$out")"
     if [ "$home" != unset ]; then
         left=$(find "$home" -mindepth 1 | grep -v -x -F "$home/.cache" |
-            grep -v -E "^$home/\.cache/fontconfig(/|\$)" || true)
+            grep -v -E "^$home/(\.cache/fontconfig|\.fontconfig)(/|\$)" || true)
         [ -z "$left" ] || fail "written under HOME: $left"
     fi
     # Qt's settings are looked for beneath /dev/null only, where no file can be.
