@@ -157,8 +157,9 @@ TEST(BatchProcess, FileSizeLimitIsAFileErrorOfEachLineAndNoSignal) {
     }
 }
 
-// /tmp full (a 16 KiB tmpfs mounted over it in a mount namespace of the test's own, needs
-// root) and TMPDIR naming it: a batch from standard input needs no room there.
+// TMPDIR full (a 16 KiB tmpfs, filled, mounted in a mount namespace of the test's own, needs
+// root): a batch from standard input needs no room there. The tmpfs goes on a folder of the
+// test's, never over /tmp, where it would hide a build tree that lies there.
 TEST(BatchProcess, FullTemporaryFolderCostsABatchNothing) {
     if (::geteuid() != 0) {
         XOLRC_MISSING_PREREQUISITE("root, for a tmpfs mounted in a mount namespace");
@@ -167,14 +168,14 @@ TEST(BatchProcess, FullTemporaryFolderCostsABatchNothing) {
     const TempDir folder;
     std::filesystem::create_directory(folder.path() / "run");
     writeText(folder.path() / "manifest.tsv", relativeManifest(kLines));
-    // The tool runs in the test's folder, which the mount over /tmp hides from names but
-    // not from the working directory.
+    std::filesystem::create_directory(folder.path() / "full");
     const ProcessRun run = runProgram(
         "unshare",
         {"-m", "sh", "-c",
          intoFolder(folder) +
-             "exec <manifest.tsv && mount -t tmpfs -o size=16k tmpfs /tmp || exit 99; "
-             "head -c 1048576 /dev/zero >/tmp/fill 2>/dev/null; TMPDIR=/tmp exec \"$0\" \"$@\"",
+             "exec <manifest.tsv && mount -t tmpfs -o size=16k tmpfs full || exit 99; "
+             "head -c 1048576 /dev/zero >full/fill 2>/dev/null; TMPDIR=$PWD/full exec \"$0\" "
+             "\"$@\"",
          XOLRC_CLI_EXECUTABLE, "create", "--batch", "-"},
         folder.path());
     if (run.exitCode == 99) {
