@@ -13,7 +13,7 @@
 #   The rest (the core's and the window's own logic, the text conversions, the resources, the
 #   screen and locale copies) runs the same 32-bit code on the same Wine either way.
 # Usage: scripts/test-windows.sh [path/to/linux/xolrc-cli] [--arch win32|win64|both]
-#                                [--versions LIST] [--full] [-j N] [-R REGEX] [--screenshot]
+#                                [--versions LIST] [--full] [-j N] [-R REGEX] [--busy] [--screenshot]
 #   Without a Linux CLI, build/linux/cli/xolrc-cli is used, or one is built in build/h-linux.
 #   --arch: the prefixes to run in (both by default).
 #   --versions: the Windows versions besides Windows 10 to run the version tests as, in each
@@ -21,6 +21,8 @@
 #   --full: the whole suite in each prefix and as each version.
 #   -j: tests at once (the machine's cores by default).
 #   -R REGEX: only the tests whose names match, in each prefix and version the plan runs.
+#   --busy: the suites run with every core busy (the test command's way: a busy machine is
+#     the normal case), the build before them without.
 #   --screenshot also writes docs/screenshot-wine.png, docs/screenshot-wine-refusal.png (a
 #   refused letter's tip) and docs/screenshot-wine-144dpi.png (the window at 144 dpi), all
 #   from the 32-bit prefix.
@@ -28,10 +30,11 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 
-usage="usage: $0 [path/to/linux/xolrc-cli] [--arch win32|win64|both] [--versions LIST] [--full] [-j N] [-R REGEX] [--screenshot]"
+usage="usage: $0 [path/to/linux/xolrc-cli] [--arch win32|win64|both] [--versions LIST] [--full] [-j N] [-R REGEX] [--busy] [--screenshot]"
 linux_cli=""
 screenshot=false
 full=false
+busy=()
 arches=(win32 win64)
 win32_versions=(winxp win7)
 win64_versions=(win7)
@@ -41,6 +44,7 @@ while [ "$#" -gt 0 ]; do
   case "$1" in
     --screenshot) screenshot=true ;;
     --full) full=true ;;
+    --busy) busy=(tests/support/while_every_core_is_busy.sh) ;;
     --arch)
       [ "$#" -ge 2 ] || { echo "$usage" >&2; exit 64; }
       case "$2" in
@@ -178,7 +182,8 @@ run_tests() {
   # The installer's tests make prefixes of their own, of WINEARCH's kind.
   # A filter of the caller's comes last, and ctest takes the last -R.
   WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
-    ctest --preset "$preset" -j "$jobs" "$@" ${filter:+-R "$filter"} || status=$?
+    ${busy[@]+"${busy[@]}"} ctest --preset "$preset" -j "$jobs" "$@" ${filter:+-R "$filter"} ||
+      status=$?
   timings+=("$arch $version: $(($(date +%s) - from))s")
   if [ "$status" -ne 0 ]; then
     failed_runs+=("$arch as $version (ctest exit code $status)")
