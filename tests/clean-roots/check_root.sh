@@ -123,9 +123,9 @@ check "xolrc-cli create writes a run program" \
 check_output "the run program is 3773 bytes" 3773 stat -c %s "$root/tmp/cli/OUT.RUN"
 check "the run program's bytes equal those the host's xolrc-cli writes for the same texts" \
   cmp "$host_run_program" "$root/tmp/cli/OUT.RUN"
-# show escapes a backslash as \\, so that what it prints reads back unambiguously.
+# show prints a backslash as it is where it starts no escape, as in these texts' paths.
 check_output "xolrc-cli show prints the texts back" \
-  "$(printf 'program: %s\ncmdline: %s' "${program_text//\\/\\\\}" "${cmdline_text//\\/\\\\}")" \
+  "$(printf 'program: %s\ncmdline: %s' "$program_text" "$cmdline_text")" \
   in_root xolrc-cli show /tmp/cli/OUT.RUN
 
 step "the man page and the completion"
