@@ -47,7 +47,7 @@ esac
 # ccache, which the build uses where it is installed: a compiler cache of each release's and
 # mode's own, kept beside the roots, makes a build of mostly unchanged sources quick.
 extra_packages=(ccache)
-[ "$mode" != nocheck+cli ] || extra_packages+=(libgtest-dev libgmock-dev)
+[ "$mode" != nocheck+cli ] || extra_packages+=(libgtest-dev libgmock-dev locales)
 
 # The prepared root's name: the clean root's time, the Build-Depends and the packages added.
 key=$({ stat -c %Y "$tarball"; sed -n '/^Build-Depends/,/^[^ B]/p' "$dsc"; echo "${apt_profile[*]}"

@@ -22,7 +22,8 @@ tags=$(lintian --info --pedantic --display-experimental \
 [ "$(dpkg-deb -f "$cli_deb" Package)" = xolrc-cli ] || fail "$cli_deb is not xolrc-cli"
 cli_contents=$(dpkg-deb -c "$cli_deb" | awk '{print $6}' | grep -v '/$')
 expected_cli=$(printf './usr/%s\n' bin/xolrc-cli share/bash-completion/completions/xolrc-cli \
-  share/doc/xolrc-cli/changelog.gz share/doc/xolrc-cli/copyright share/man/man1/xolrc-cli.1.gz)
+  share/doc/xolrc-cli/changelog.gz share/doc/xolrc-cli/copyright share/lintian/overrides/xolrc-cli \
+  share/man/man1/xolrc-cli.1.gz)
 [ "$cli_contents" = "$expected_cli" ] || fail "xolrc-cli holds $(echo $cli_contents), not $(echo $expected_cli)"
 # The CLI's dependencies are libc's and the C++ run-time's only.
 cli_depends=$(dpkg-deb -f "$cli_deb" Depends Recommends | sed -e 's/^[A-Za-z]*: //' -e 's/([^)]*)//g' |
