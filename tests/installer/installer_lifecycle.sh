@@ -11,7 +11,9 @@
 # win32; the Windows version is XOLRC_WINDOWS_VERSION's (winecfg -v), else Wine's default.
 # Paths are checked where Windows reports them: the Program Files folder of 32-bit
 # programs ("Program Files (x86)" on 64-bit Windows) and the 32-bit view of the registry.
-# Usage: installer_lifecycle.sh SCENARIO SETUP VERSION OLD_SETUP OLD_VERSION WIZARD_DRIVER
+# Usage: installer_lifecycle.sh SCENARIO SETUP VERSION OLD_SETUP OLD_VERSION WIZARD_DRIVER [PREFIXES]
+# PREFIXES: the folder where installer_prefix.sh made this run's prefix, copied for the
+# scenario; without it a prefix is made for the scenario alone.
 # A scenario that shows windows fails without an X display: scripts/test-windows.sh starts one.
 set -euo pipefail
 scenario=$1
@@ -40,12 +42,13 @@ if [ "$scenario" = silent_install_onto_a_full_disk ] && [ -z "${XOLRC_OWN_MOUNTS
   XOLRC_OWN_MOUNTS=1 exec unshare --mount --propagation private bash "$0" "$@"
 fi
 
-arch=${WINEARCH:-}
-if [ -z "$arch" ] && [ -f "${WINEPREFIX:-/nonexistent}/system.reg" ]; then
-  arch=$(sed -n 's/^#arch=//p' "$WINEPREFIX/system.reg")
-fi
+# shellcheck source=installer_prefix.sh
+. "$(dirname "$0")/installer_prefix.sh"
+arch=$(installer_prefix_arch)
+# The run's prefix, made by the suite's fixture (else a new one is made here).
+prefixes=${7:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/xolrc-installer.XXXXXX")
-export WINEPREFIX="$work/prefix" WINEARCH=${arch:-win32} WINEDEBUG=-all
+export WINEPREFIX="$work/prefix" WINEARCH=$arch WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko install prompts
 cleanup() {
   wineserver -k 2>/dev/null || true
@@ -62,18 +65,14 @@ fail() {
 settle() { timeout 120 wineserver -w || fail "Wine processes still running after 120 s"; }
 unix_path() { winepath -u "$1" 2>/dev/null | tr -d '\r'; }
 
-# What Wine says stays hidden unless the prefix cannot be made.
-wineboot -i >"$work/wineboot.log" 2>&1 ||
-  fail "wineboot -i failed ($?) making the prefix: $(tail -c 4000 "$work/wineboot.log")"
-if [ -n "${XOLRC_WINDOWS_VERSION:-}" ]; then
-  windows_version=$XOLRC_WINDOWS_VERSION
-  # A 64-bit Wine offers XP only as XP x64.
-  [ "$WINEARCH" = win64 ] && [ "$windows_version" = winxp ] && windows_version=winxp64
-  wine winecfg -v "$windows_version" >/dev/null 2>&1 || fail "winecfg -v $windows_version failed"
+if [ -n "$prefixes" ]; then
+  run_prefix=$(installer_prefix_in "$prefixes")
+  [ -f "$run_prefix/system.reg" ] ||
+    fail "no prefix for this run at $run_prefix (the fixture installer.prefix_for_the_run makes it)"
+  cp -a "$run_prefix" "$WINEPREFIX"
+else
+  make_installer_prefix "$WINEPREFIX" || fail "the prefix could not be made"
 fi
-# No window manager: unmanaged windows close at once instead of after a wait.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
-settle
 
 uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\XOL Run Create'
 wow64_uninstall_key='HKLM\Software\Wow6432Node\Microsoft\Windows\CurrentVersion\Uninstall\XOL Run Create'
