@@ -152,21 +152,20 @@ trap cleanup EXIT
 trap 'exit 130' INT TERM
 
 step "Starting Xvfb"
-display=""
-for number in $(seq 90 150); do
-  if [ ! -e "/tmp/.X11-unix/X$number" ] && [ ! -e "/tmp/.X$number-lock" ]; then
-    display=$number
-    break
-  fi
-done
-[ -n "$display" ] || { echo "test-windows: no free X display number" >&2; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server takes a display number nobody holds and tells it: a number chosen first could be
+# taken by another server (another stage's, another run's) before this one starts on it.
+xvfb_dir=$(mktemp -d)
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$xvfb_dir/display" >"$xvfb_dir/log" 2>&1 &
 xvfb_pid=$!
-for _ in $(seq 1 100); do
-  [ -e "/tmp/.X11-unix/X$display" ] && break
+display=""
+for _ in $(seq 1 300); do
+  # The number is written whole, with its line end, once the server is ready.
+  if [ "$(wc -l <"$xvfb_dir/display")" -ge 1 ]; then display=$(cat "$xvfb_dir/display"); break; fi
+  kill -0 "$xvfb_pid" 2>/dev/null || break
   sleep 0.1
 done
-[ -e "/tmp/.X11-unix/X$display" ] || { echo "test-windows: Xvfb did not start" >&2; exit 1; }
+[ -n "$display" ] || { echo "test-windows: Xvfb did not start: $(cat "$xvfb_dir/log")" >&2; exit 1; }
+rm -rf "$xvfb_dir"
 export DISPLAY=":$display"
 
 # Runs ctest in one arch's prefix as one Windows version. Usage: run_tests <arch> <version> [ctest options]
