@@ -19,7 +19,9 @@
 #   --versions: the Windows versions besides Windows 10 to run the version tests as, in each
 #     prefix ("winxp win7", or "" for none); winxp is XP x64 in the 64-bit prefix.
 #   --full: the whole suite in each prefix and as each version.
-#   -j: tests at once (the machine's cores by default).
+#   -j: jobs for the build, the machine's cores by default; the suites run three tests a job at
+#     once, since they wait on Wine (its server, its services, the windows it shows) far more
+#     than they compute.
 #   -R REGEX: only the tests whose names match, in each prefix and version the plan runs.
 #   --busy: the suites run with every core busy (the test command's way: a busy machine is
 #     the normal case), the build before them without.
@@ -181,7 +183,7 @@ run_tests() {
   # The installer's tests make prefixes of their own, of WINEARCH's kind.
   # A filter of the caller's comes last, and ctest takes the last -R.
   WINEARCH=$arch XOLRC_WINEARCH=$arch XOLRC_WINDOWS_VERSION=$version \
-    ${busy[@]+"${busy[@]}"} ctest --preset "$preset" -j "$jobs" "$@" ${filter:+-R "$filter"} ||
+    ${busy[@]+"${busy[@]}"} ctest --preset "$preset" -j "$((jobs * 3))" "$@" ${filter:+-R "$filter"} ||
       status=$?
   timings+=("$arch $version: $(($(date +%s) - from))s")
   if [ "$status" -ne 0 ]; then
