@@ -19,6 +19,11 @@
 #include "run_generator.h"
 #include "terminal_text.h"
 
+#ifdef _WIN32
+#include "code_page.h"
+#include "utf8.h"
+#endif
+
 namespace xolrc::cli {
 namespace {
 
@@ -26,7 +31,8 @@ constexpr const char* kStandardInput = "-";
 // A batch this long shows its progress on a terminal.
 constexpr std::size_t kProgressFrom = 100;
 
-// One line taken apart; the texts as a run program stores them.
+// One line taken apart: OUTPUT as the bytes the system takes, the texts as a run program
+// stores them.
 struct ManifestEntry {
     std::string output;
     std::string program;
@@ -38,33 +44,48 @@ bool isSkipped(std::string_view line) {
     return line.find_first_not_of(" \t") == std::string::npos || line.front() == '#';
 }
 
-std::optional<ManifestEntry> parsedUtf8Entry(std::string_view line, std::string& reason);
-
-// The entry, or the reason the line is refused; a line in another character set than
-// UTF-8 is taken into UTF-8 first.
-std::optional<ManifestEntry> parsedEntry(std::string_view line, const TerminalCharset* charset,
-                                         std::string& reason) {
-    if (charset == nullptr) {
-        return parsedUtf8Entry(line, reason);
-    }
-    const std::optional<std::string> utf8 = charset->decoded(line);
-    if (!utf8) {
-        reason = "it is not valid in the locale's character set";
-        return std::nullopt;
-    }
-    return parsedUtf8Entry(*utf8, reason);
+// OUTPUT as messages name it: its bytes, each exact character of the terminal's set as it
+// is and every other byte escaped, never a conversion of it; cut to a readable length.
+std::string namedOutput(const std::string& output, const Messages& messages) {
+    return "OUTPUT " + shortenedForMessage(messages.displayed(output), kEchoedArgumentLimit);
 }
 
-std::optional<ManifestEntry> parsedUtf8Entry(std::string_view line, std::string& reason) {
-    std::vector<std::string> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.emplace_back(line.substr(start, tab - start));
-        if (tab == std::string_view::npos) {
-            break;
+#ifdef _WIN32
+// Why the name is no UTF-8 (the byte and its offset), or empty.
+std::string whyNotUtf8(std::string_view name) {
+    try {
+        for (std::size_t offset = 0; offset < name.size();) {
+            decodeUtf8(name, offset);
         }
-        start = tab + 1;
+    } catch (const TextConversionError& error) {
+        return error.what();
     }
+    return {};
+}
+#endif
+
+// A text of the line as stored: read in the manifest's character set (UTF-8 without one),
+// exactly or not at all, as a text on the command line is.
+std::optional<std::string> entryText(const std::string& label, std::string_view field,
+                                     std::size_t width, const TerminalCharset* charset,
+                                     std::string& reason) {
+    std::optional<std::string> utf8(field);
+    if (charset != nullptr) {
+        utf8 = charset->decoded(field);
+        if (!utf8) {
+            reason = label + ": " + charset->refusal(field);
+            return std::nullopt;
+        }
+    }
+    return runProgramText(label, *utf8, width, reason);
+}
+
+// The entry, or the reason the line is refused. The line is split on its bytes; OUTPUT
+// stays the bytes written, as a name on the command line does (on Windows, where names
+// are Unicode, they are UTF-8 as the whole manifest is).
+std::optional<ManifestEntry> parsedEntry(std::string_view line, const TerminalCharset* charset,
+                                         const Messages& messages, std::string& reason) {
+    const std::vector<std::string_view> fields = manifestFields(line);
     if (fields.size() != 3) {
         reason = "it has " + std::to_string(fields.size()) +
                  (fields.size() == 1 ? " field" : " fields") +
@@ -86,21 +107,28 @@ std::optional<ManifestEntry> parsedUtf8Entry(std::string_view line, std::string&
         reason = "OUTPUT holds a zero byte";
         return std::nullopt;
     }
+#ifdef _WIN32
+    // Names are Unicode here: one that is no UTF-8 reaches no file, and is refused as an
+    // invalid text is, not later by the writing.
+    if (const std::string invalid = whyNotUtf8(entry.output); !invalid.empty()) {
+        reason = namedOutput(entry.output, messages) + ": " + invalid;
+        return std::nullopt;
+    }
+#endif
     const char last = entry.output.back();
     const std::string name = std::filesystem::path(entry.output).filename().string();
     if (last == '/' || (last == '\\' && std::filesystem::path::preferred_separator == '\\') ||
         name == "." || name == "..") {
-        reason =
-            "OUTPUT " + shortenedForMessage(entry.output, kEchoedArgumentLimit) + " names a folder";
+        reason = namedOutput(entry.output, messages) + " names a folder";
         return std::nullopt;
     }
     const std::optional<std::string> program =
-        runProgramText("PROGRAM", fields[1], kProgramWidth, reason);
+        entryText("PROGRAM", fields[1], kProgramWidth, charset, reason);
     if (!program) {
         return std::nullopt;
     }
     const std::optional<std::string> cmdLine =
-        runProgramText("CMDLINE", fields[2], kCmdLineWidth, reason);
+        entryText("CMDLINE", fields[2], kCmdLineWidth, charset, reason);
     if (!cmdLine) {
         return std::nullopt;
     }
@@ -136,8 +164,9 @@ private:
 
 // The refusal of an output that the check can already tell would fail, or empty.
 std::string refusedOutput(const NameLookup& lookup, const std::string& output,
-                          const std::optional<FileIdentity>& manifestFile) {
-    const std::string shown = "OUTPUT " + shortenedForMessage(output, kEchoedArgumentLimit);
+                          const std::optional<FileIdentity>& manifestFile,
+                          const Messages& messages) {
+    const std::string shown = namedOutput(output, messages);
     switch (lookup.kind) {
         case NameLookup::Kind::folder:
             return shown + " names a folder";
@@ -202,7 +231,7 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
                            const Messages& messages) {
     CheckResult result;
     OutputIdentities outputs;
-    ManifestLines lines(manifest, kLongestManifestLine);
+    ManifestLines lines(manifest, kLongestManifestLine, charset == nullptr);
     std::string reason;
     std::string_view line;
     for (ManifestLines::Next next; (next = lines.next(line)) != ManifestLines::Next::end;) {
@@ -216,7 +245,7 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
         if (isSkipped(line)) {
             continue;
         }
-        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, reason);
+        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, messages, reason);
         if (!entry) {
             messages.error(lineLabel(number) + ": " + reason);
             ++result.refused;
@@ -224,7 +253,7 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
         }
         ++result.entries;
         const NameLookup lookup = fileSystem.lookUp(entry->output);
-        const std::string refusal = refusedOutput(lookup, entry->output, source);
+        const std::string refusal = refusedOutput(lookup, entry->output, source, messages);
         if (!refusal.empty()) {
             messages.error(lineLabel(number) + ": " + refusal);
             ++result.refused;
@@ -235,16 +264,15 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
     // Each repeating line's output again, for its message, in one more pass over the copy.
     const std::vector<std::pair<std::size_t, std::size_t>> repeats = outputs.repeats();
     auto repeat = repeats.begin();
-    ManifestLines again(manifest, kLongestManifestLine);
+    ManifestLines again(manifest, kLongestManifestLine, charset == nullptr);
     while (repeat != repeats.end() && again.next(line) != ManifestLines::Next::end) {
         if (again.lineNumber() != repeat->first) {
             continue;
         }
-        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, reason);
-        messages.error(
-            lineLabel(repeat->first) + ": OUTPUT " +
-            shortenedForMessage(entry ? entry->output : std::string(), kEchoedArgumentLimit) +
-            " is also the output of " + lineLabel(repeat->second));
+        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, messages, reason);
+        messages.error(lineLabel(repeat->first) + ": " +
+                       namedOutput(entry ? entry->output : std::string(), messages) +
+                       " is also the output of " + lineLabel(repeat->second));
         ++result.refused;
         ++repeat;
     }
@@ -282,14 +310,14 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
     std::size_t attempted = 0;
     std::string reason;
     std::string_view line;
-    ManifestLines lines(manifest->bytes, kLongestManifestLine);
+    ManifestLines lines(manifest->bytes, kLongestManifestLine, charset == nullptr);
     while (lines.next(line) != ManifestLines::Next::end) {
         if (isSkipped(line)) {
             continue;
         }
         const std::string label = lineLabel(lines.lineNumber());
         // The same bytes as in the check, so the same entry.
-        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, reason);
+        const std::optional<ManifestEntry> entry = parsedEntry(line, charset, messages, reason);
         if (!entry) {
             progress.clear();
             // Cannot be: the check passed these very bytes.
@@ -316,8 +344,7 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
                 const auto [earlier, first] = writtenBy.try_emplace(*file, lines.lineNumber());
                 if (!first) {
                     progress.clear();
-                    messages.error(label + ": OUTPUT " +
-                                   shortenedForMessage(entry->output, kEchoedArgumentLimit) +
+                    messages.error(label + ": " + namedOutput(entry->output, messages) +
                                    " reached the file line " + std::to_string(earlier->second) +
                                    " wrote, whose run program is lost: a name changed after "
                                    "the check");
@@ -328,10 +355,12 @@ int runBatch(const BatchRequest& request, std::span<const std::uint8_t> createTe
             }
         } catch (const FileError& error) {
             progress.clear();
+            // The file's name as every message names an OUTPUT.
             messages.error(
                 label + ": " +
-                withArgumentShortened(withSystemReason(error.what(), error.systemReason()),
-                                      entry->output));
+                withTextsReplaced(
+                    withSystemReason(error.what(), error.systemReason()), entry->output,
+                    shortenedForMessage(messages.displayed(entry->output), kEchoedArgumentLimit)));
             worst = std::max(worst, kExitFileError);
         }
         progress.done(attempted);

@@ -52,21 +52,10 @@ int runCreateCommand(const CommandLine& line, std::ostream& out, const Messages&
             return kExitUsage;
         }
         BatchRequest batch;
-        // A manifest file's names are UTF-8; its own name is the user's, taken as text.
-        std::string reason;
-        const std::optional<std::string> manifest =
-            line.batch->value == kStandardStreamName ? line.batch->value
-                                                     : textInUtf8(line.batch, environment, reason);
-        if (!manifest) {
-            messages.error(reason);
-            return kExitUsage;
-        }
-        batch.manifest = *manifest;
+        batch.manifest = line.batch->value;  // the user's bytes, as every file name
         batch.showProgress = environment.errIsTerminal;
         batch.standardInputCharset = environment.charset;
-        FileSystem& manifestFiles =
-            environment.utf8NameFiles != nullptr ? *environment.utf8NameFiles : fileSystem;
-        return runBatch(batch, createTemplate, manifestFiles, environment.in, out, messages);
+        return runBatch(batch, createTemplate, fileSystem, environment.in, out, messages);
     }
     std::string reason;
     const std::optional<std::string> program = textInUtf8(line.program, environment, reason);

@@ -26,9 +26,6 @@ struct CliEnvironment {
     // Called before a run program goes to standard output (Windows: no line-end
     // conversion from then on); none: nothing to do.
     std::function<void()> binaryOutput;
-    // The files a manifest's UTF-8 names reach (names converted to the terminal's
-    // character set); none: the file system given, names as they are.
-    FileSystem* utf8NameFiles = nullptr;
     // show's FILE operands with wildcards matched, as Windows programs take them; none:
     // each name as it is.
     std::function<std::vector<std::string>(const std::string&)> expandWildcards;

@@ -73,8 +73,9 @@ constexpr std::string_view kCreateDescription =
     "FILE empty, as the bare template, or with the command line filled in only.\n"
     "-o - writes the run program to standard output, which must not be a terminal.\n"
     "--batch MANIFEST (- for standard input) takes one run program a line, as\n"
-    "OUTPUT<TAB>PROGRAM<TAB>CMDLINE, in UTF-8 in a file and in the locale's character\n"
-    "set on standard input; blank lines and lines starting with # are skipped.\n"
+    "OUTPUT<TAB>PROGRAM<TAB>CMDLINE, OUTPUT a file name as its bytes and the texts\n"
+    "in UTF-8 in a file and in the locale's character set on standard input; blank\n"
+    "lines and lines starting with # are skipped.\n"
     "Every line is checked first, and if any is refused (each is named) nothing is\n"
     "written; then the files are written in order, a file error on one line does\n"
     "not stop the others, and a summary is printed.\n";

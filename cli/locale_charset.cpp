@@ -267,44 +267,4 @@ std::optional<std::string> LocaleCharset::fromUtf8(std::string_view utf8) const 
     return convertedText(fromUtf8_, utf8);
 }
 
-std::optional<std::string> LocaleFileSystem::localName(const std::string& path,
-                                                       std::string& problem) const {
-    std::optional<std::string> name = charset_.fromUtf8(path);
-    if (!name || charset_.decoded(*name) != path) {
-        problem = "the name cannot be written in the locale's character set, " + charset_.name();
-        return std::nullopt;
-    }
-    return name;
-}
-
-OpenedFile LocaleFileSystem::createOrReplace(const std::string& path) {
-    std::string problem;
-    const std::optional<std::string> name = localName(path, problem);
-    return name ? platform_.createOrReplace(*name) : OpenedFile{nullptr, problem};
-}
-
-OpenedFile LocaleFileSystem::openExisting(const std::string& path) {
-    std::string problem;
-    const std::optional<std::string> name = localName(path, problem);
-    return name ? platform_.openExisting(*name) : OpenedFile{nullptr, problem};
-}
-
-OpenedFile LocaleFileSystem::openForReading(const std::string& path) {
-    std::string problem;
-    const std::optional<std::string> name = localName(path, problem);
-    return name ? platform_.openForReading(*name) : OpenedFile{nullptr, problem};
-}
-
-NameLookup LocaleFileSystem::lookUp(const std::string& path) {
-    std::string problem;
-    const std::optional<std::string> name = localName(path, problem);
-    if (!name) {
-        NameLookup lookup;
-        lookup.kind = NameLookup::Kind::unencodable;
-        lookup.problem = problem;
-        return lookup;
-    }
-    return platform_.lookUp(*name);
-}
-
 }  // namespace xolrc::cli

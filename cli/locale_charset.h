@@ -1,6 +1,7 @@
 // The locale's character set on POSIX (nl_langinfo(CODESET) of the environment's LC_CTYPE),
 // converted with iconv: the two texts come in it, printed texts go out in it. File names
-// are not converted: they reach the system as the bytes the user gave.
+// are not converted, on the command line or in a manifest: they reach the system as the
+// bytes the user gave.
 //
 // Every conversion is exact: a character counts only where it converts back to the same
 // bytes, so no text is stored and no character printed other than the one the user has.
@@ -17,7 +18,6 @@
 #include <string_view>
 #include <vector>
 
-#include "file_layer.h"
 #include "terminal_charset.h"
 
 namespace xolrc::cli {
@@ -65,25 +65,6 @@ private:
     std::string name_;
     iconv_t toUtf8_;
     iconv_t fromUtf8_;
-};
-
-// The platform's files, reached with UTF-8 names converted to the locale's character set
-// before each open (the names a manifest file gives, which is UTF-8); a name the set cannot
-// write exactly is no file.
-class LocaleFileSystem final : public FileSystem {
-public:
-    LocaleFileSystem(FileSystem& platform, const LocaleCharset& charset)
-        : platform_(platform), charset_(charset) {}
-    OpenedFile createOrReplace(const std::string& path) override;
-    OpenedFile openExisting(const std::string& path) override;
-    OpenedFile openForReading(const std::string& path) override;
-    NameLookup lookUp(const std::string& path) override;
-
-private:
-    std::optional<std::string> localName(const std::string& path, std::string& problem) const;
-
-    FileSystem& platform_;
-    const LocaleCharset& charset_;
 };
 
 }  // namespace xolrc::cli

@@ -63,7 +63,6 @@ int main() {
 #include <unistd.h>
 
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "locale_charset.h"
@@ -84,15 +83,9 @@ int main(int argc, char** argv) {
                   << "\n";
         return xolrc::cli::kExitUsage;
     }
-    // Arguments stay the user's bytes: file names reach the system as they are, and only
-    // the two texts are converted, exactly or not at all. A manifest file's UTF-8 names
-    // are converted on their way to the system.
+    // Arguments and a manifest's names stay the user's bytes: file names reach the system
+    // as they are, and only the two texts are converted, exactly or not at all.
     environment.charset = charset.get();
-    std::optional<xolrc::cli::LocaleFileSystem> manifestNames;
-    if (charset) {
-        manifestNames.emplace(xolrc::platformFileSystem(), *charset);
-        environment.utf8NameFiles = &*manifestNames;
-    }
     return xolrc::cli::runCli(argc, argv, std::cout, std::cerr, xolrc::runTemplate(),
                               xolrc::platformFileSystem(), environment);
 }

@@ -1,4 +1,4 @@
-// Line splitting for manifests held in memory.
+// Line and field splitting for manifests held in memory.
 #include "manifest_lines.h"
 
 namespace xolrc::cli {
@@ -7,9 +7,9 @@ namespace {
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 }
 
-ManifestLines::ManifestLines(std::string_view manifest, std::size_t longestLine)
+ManifestLines::ManifestLines(std::string_view manifest, std::size_t longestLine, bool utf8)
     : rest_(manifest), longestLine_(longestLine) {
-    if (rest_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
+    if (utf8 && rest_.substr(0, kByteOrderMark.size()) == kByteOrderMark) {
         rest_.remove_prefix(kByteOrderMark.size());
     }
 }
@@ -27,6 +27,18 @@ ManifestLines::Next ManifestLines::next(std::string_view& line) {
         line.remove_suffix(1);
     }
     return line.size() > longestLine_ ? Next::tooLong : Next::line;
+}
+
+std::vector<std::string_view> manifestFields(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos) {
+            return fields;
+        }
+        start = tab + 1;
+    }
 }
 
 }  // namespace xolrc::cli

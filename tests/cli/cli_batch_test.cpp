@@ -180,6 +180,11 @@ std::vector<RefusedLineCase> refusedLines() {
                     RefusedLineCase{"Device", "/dev/null\tx\ty", "OUTPUT /dev/null",
                                     " is not a regular file (a device, FIFO or socket)"},
                 });
+#else
+    // Windows names are Unicode: a name that is no UTF-8 names no file. (On POSIX it is the
+    // file's bytes, cli_process_test.cpp.)
+    rows.push_back(RefusedLineCase{"OutputNotUtf8", "\xFF.RUN\tx\ty",
+                                   "OUTPUT \\xFF.RUN: invalid UTF-8: byte 0xFF at offset 0\n"});
 #endif
     return rows;
 }

@@ -16,6 +16,7 @@
 #include "exit_codes.h"
 #include "file_bytes.h"
 #include "missing_prerequisite.h"
+#include "named_rows.h"
 #include "program_run.h"
 #include "run_program_bytes.h"
 #include "run_template.h"
@@ -27,6 +28,7 @@ namespace {
 
 // The shared test support.
 using namespace xolrc::test;
+using xolrc::test::PrintTo;
 
 ProcessRun runTool(const std::vector<std::string>& arguments, const TempDir& folder) {
     return runProgram(XOLRC_CLI_EXECUTABLE, arguments, folder.path());
@@ -256,6 +258,18 @@ public:
         all.insert(all.end(), arguments.begin(), arguments.end());
         return runProgram("env", all, folder.path());
     }
+    // The same in the folder (relative names are in it), standard input read from the
+    // file input when there is one.
+    ProcessRun runIn(const TempDir& folder, std::vector<std::string> arguments,
+                     const std::string& input = {}) const {
+        std::vector<std::string> all = {
+            "-c", "cd \"$1\" || exit 99; f=$2; shift 2; exec env \"$@\" <\"${f:-/dev/null}\"", "sh",
+            utf8Path(folder.path()), input};
+        const std::vector<std::string> tool = environment();
+        all.insert(all.end(), tool.begin(), tool.end());
+        all.insert(all.end(), arguments.begin(), arguments.end());
+        return runProgram("sh", all, folder.path());
+    }
 
 private:
     TempDir locales_;
@@ -288,6 +302,129 @@ TEST(Process, Big5NamesReachTheSystemAsTyped) {
     EXPECT_EQ(text.exitCode, 64);
     EXPECT_NE(text.err.find("the bytes A2 CC at offset 0"), std::string::npos) << text.err;
 }
+
+// A manifest's OUTPUT is the bytes written, in a file (whose texts are UTF-8) and on
+// standard input (whose texts are the locale's) alike: it names its own file, never the one
+// a round trip through UTF-8 would give, and a name that is no text of the locale is still
+// a name. Only the texts are read in a character set.
+struct ManifestNameCase {
+    const char* name;
+    const char* language;
+    const char* charset;
+    bool onStandardInput;
+    std::string line;    // the manifest, one line; its OUTPUT is relative to the test's folder
+    std::string output;  // the file it writes
+    std::string other;   // a file the round trip would reach, left alone; empty: none
+    std::string program = "p";              // as stored
+    std::string manifest = "manifest.tsv";  // the manifest file's name
+};
+
+class ManifestNameInLocale : public ::testing::TestWithParam<ManifestNameCase> {};
+
+TEST_P(ManifestNameInLocale, IsTheFileItsBytesName) {
+    const ManifestNameCase& c = GetParam();
+    const MadeLocale locale(c.language, c.charset);
+    ASSERT_TRUE(locale.made()) << "localedef could not make " << c.language << "." << c.charset
+                               << ": " << locale.problem();
+    const TempDir folder;
+    const std::string base = utf8Path(folder.path()) + "/";
+    const Bytes theirs = filledRunProgram(runTemplate(), "theirs.exe", "");
+    if (!c.other.empty()) {
+        writeFileBytes(base + c.other, theirs);
+    }
+    const std::string manifest = base + c.manifest;
+    writeFileBytes(manifest, bytesOf(c.line));
+
+    const ProcessRun run =
+        locale.runIn(folder, {"create", "--batch", c.onStandardInput ? "-" : manifest},
+                     c.onStandardInput ? manifest : std::string());
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "1 run program written\n");
+    EXPECT_EQ(readFileBytes(base + c.output), filledRunProgram(runTemplate(), c.program, ""));
+    if (!c.other.empty()) {
+        EXPECT_EQ(readFileBytes(base + c.other), theirs) << "the other file is left alone";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManifestNameInLocale,
+    ::testing::Values(
+        // BIG5 gives A2CC back as A451.
+        ManifestNameCase{"Big5File", "zh_TW", "BIG5", false, "\xA2\xCC.RUN\tp\t\n", "\xA2\xCC.RUN",
+                         "\xA4\x51.RUN"},
+        // The manifest's own name is a name too.
+        ManifestNameCase{"Big5ManifestName", "zh_TW", "BIG5", false, "\xA2\xCC.RUN\tp\t\n",
+                         "\xA2\xCC.RUN", "\xA4\x51.RUN", "p", "\xA2\xCC.tsv"},
+        ManifestNameCase{"Big5StandardInput", "zh_TW", "BIG5", true, "\xA2\xCC.RUN\tp\t\n",
+                         "\xA2\xCC.RUN", "\xA4\x51.RUN"},
+        // The texts on standard input are still BIG5: A258 is the degree sign.
+        ManifestNameCase{"Big5TextBesideTheName", "zh_TW", "BIG5", true,
+                         "\xA2\xCC.RUN\t\xA2\x58\t\n", "\xA2\xCC.RUN", "\xA4\x51.RUN", "\xB0"},
+        // TCVN's letter and combining accent come back as the precomposed letter.
+        ManifestNameCase{"TcvnFile", "vi_VN", "TCVN5712-1", false, "e\xB3.RUN\tp\t\n", "e\xB3.RUN",
+                         "\xD0.RUN"},
+        ManifestNameCase{"TcvnStandardInput", "vi_VN", "TCVN5712-1", true, "e\xB3.RUN\te\xB3\t\n",
+                         "e\xB3.RUN", "\xD0.RUN", "\xE9"},
+        // FF is no byte of BIG5, and 80 alone no character: still the file's name.
+        ManifestNameCase{"NoTextOfTheLocale", "zh_TW", "BIG5", true, "\xFF\x80.RUN\tp\t\n",
+                         "\xFF\x80.RUN", ""},
+        // A UTF-8 manifest's name is its bytes too, in a locale that reads them otherwise.
+        ManifestNameCase{"Utf8NameInBig5", "zh_TW", "BIG5", false, "caf\xC3\xA9.RUN\tp\t\n",
+                         "caf\xC3\xA9.RUN", ""},
+        // EF BB BF opens a line of BIG5 characters here, not a UTF-8 byte order mark.
+        ManifestNameCase{"Big5ByteOrderMarkBytes", "zh_TW", "BIG5", true,
+                         "\xEF\xBB\xBF\xA4\x40.RUN\tp\t\n", "\xEF\xBB\xBF\xA4\x40.RUN",
+                         "\xA4\x40.RUN"}),
+    RowName());
+
+// The messages of a batch name an OUTPUT by its bytes, printed by the one rule for names:
+// an exact character of the locale as it is, every other byte as \xHH.
+struct ManifestMessageCase {
+    const char* name;
+    bool onStandardInput;
+    std::string manifest;  // in zh_TW.BIG5; names relative to the test's folder
+    int exitCode;
+    std::string err;  // how standard error starts
+    std::string out;
+};
+
+class ManifestMessageInBig5 : public ::testing::TestWithParam<ManifestMessageCase> {};
+
+TEST_P(ManifestMessageInBig5, NamesTheOutputsBytes) {
+    const ManifestMessageCase& c = GetParam();
+    const MadeLocale big5("zh_TW", "BIG5");
+    ASSERT_TRUE(big5.made()) << "localedef could not make zh_TW.BIG5: " << big5.problem();
+    const TempDir folder;
+    const std::string manifest = utf8Path(folder.path()) + "/manifest.tsv";
+    writeFileBytes(manifest, bytesOf(c.manifest));
+    const ProcessRun run =
+        big5.runIn(folder, {"create", "--batch", c.onStandardInput ? "-" : manifest},
+                   c.onStandardInput ? manifest : std::string());
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err.rfind(c.err, 0), 0u) << run.err;
+    EXPECT_EQ(run.out, c.out);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ManifestMessageInBig5,
+    ::testing::Values(
+        ManifestMessageCase{"FileError", false, "missing/\xA2\xCC.RUN\tp\t\n", 2,
+                            "xolrc-cli: line 1: Cannot create file missing/\\xA2\\xCC.RUN: No "
+                            "such file or directory\n",
+                            "0 run programs written, 1 not\n"},
+        ManifestMessageCase{"SecondLineForOneFile", true,
+                            "\xA2\xCC.RUN\tp\t\n\xA4\x40\xA2\xCC.RUN\tp\t\n\xA2\xCC.RUN\tq\t\n", 64,
+                            "xolrc-cli: line 3: OUTPUT \\xA2\\xCC.RUN is also the output of line "
+                            "1\nxolrc-cli: 1 line refused; no run program written\n",
+                            ""},
+        // A440 is an exact character of BIG5: printed as its bytes.
+        ManifestMessageCase{"Folder", true, "\xA4\x40\xA2\xCC/\tp\t\n", 64,
+                            "xolrc-cli: line 1: OUTPUT \xA4\x40\\xA2\\xCC/ names a folder\n", ""},
+        ManifestMessageCase{"TextRefusedByItsBytes", true, "a.RUN\t\xA2\xCC\t\n", 64,
+                            "xolrc-cli: line 1: PROGRAM: the bytes A2 CC at offset 0 are no "
+                            "character of BIG5 that converts exactly",
+                            ""}),
+    RowName());
 
 // The C locale takes arguments as UTF-8 texts, and its names as the bytes they are: a
 // UTF-8 name and a Latin-1 one each reach the system unchanged; a name that is no UTF-8
@@ -336,7 +473,8 @@ TEST(Process, ACharacterSetIconvLacksIsAnErrorNamingTheLocale) {
 
 // In a Latin-1 locale "café" typed there is stored as 63 61 66 E9, show prints it back in
 // Latin-1, a name in Latin-1 is the file's name on disk, and a character Latin-1 lacks is
-// printed escaped. A manifest file stays UTF-8; lines on standard input are the locale's.
+// printed escaped. A manifest file's texts stay UTF-8, those on standard input are the
+// locale's; its names are bytes.
 TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
     const TempDir folder;
     // The locale is made here (localedef, of Debian's package locales) rather than looked
@@ -385,14 +523,15 @@ TEST(Process, Latin1LocaleTakesAndPrintsLatin1) {
     EXPECT_EQ(missing.err, "xolrc-cli: Cannot open file " + utf8Path(folder.path()) +
                                "/no\xEBl.RUN: No such file or directory\n");
 
-    // The manifest is UTF-8: "é" there is one character, its output name goes to the disk
-    // in Latin-1.
+    // A manifest file's texts are UTF-8: "é" there is one character; its output name is
+    // the bytes written, as a name on the command line is.
     const std::string manifest = utf8Path(folder.path() / "manifest.tsv");
     const std::string line = utf8Path(folder.path()) + "/\xC3\xA9.RUN\t\xC3\xA9\t\n";
     writeFileBytes(manifest, Bytes(line.begin(), line.end()));
     const ProcessRun batch = inLatin1({"create", "--batch", manifest});
     EXPECT_EQ(batch.exitCode, 0) << batch.err;
-    std::ifstream batchFile(utf8Path(folder.path()) + "/\xE9.RUN", std::ios::binary);
+    EXPECT_FALSE(std::filesystem::exists(folder.path() / "\xE9.RUN"));
+    std::ifstream batchFile(utf8Path(folder.path()) + "/\xC3\xA9.RUN", std::ios::binary);
     const Bytes written((std::istreambuf_iterator<char>(batchFile)),
                         std::istreambuf_iterator<char>());
     EXPECT_EQ(written, filledRunProgram(runTemplate(), "\xE9", ""));
