@@ -86,16 +86,19 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Every open refuses a path that is no regular file (a device, a FIFO, a socket, a
-    // folder) on what the path is, before it opens anything, since opening a device can
-    // have effects of its own; the opened file is checked once more for a path changed in
-    // between.
+    // createOrReplace and openForReading refuse a path that is no regular file (a device, a
+    // FIFO, a socket, a folder) on what the path is, before they open anything, since
+    // opening a device can have effects of its own; every open checks the opened file once
+    // more for a path changed in between.
     //
     // Creates the file, or empties an existing one, for reading and writing with no
     // sharing. No file when it cannot be had (missing folder, not a regular file, held
     // by another program, ...); a file another program holds is left as it is.
     virtual OpenedFile createOrReplace(const std::string& path) = 0;
-    // Opens an existing file for reading and writing with no sharing, position 0.
+    // Opens an existing file for reading and writing with no sharing, position 0: step two's
+    // reopen of the file createOrReplace has just made, so the path may be opened without a
+    // look first (only another program changing it since could make it no regular file, and
+    // a look could not keep that program out); what is opened is still checked.
     virtual OpenedFile openExisting(const std::string& path) = 0;
     // Opens an existing regular file for reading, position 0. Other readers may share it;
     // a program that holds it for writing keeps it from being opened.

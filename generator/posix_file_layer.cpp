@@ -20,11 +20,13 @@
 // a process-wide handler is installed. Programs that want the file exclusively lock it;
 // those that do not could not be kept out by a lease either, since the kernel breaks it.
 //
-// What the path is comes first, from stat, before any open: a device, a FIFO, a socket or a
-// folder is refused without being opened, since opening a device can have effects of its
-// own (a tape rewinds, a serial line changes state) and opening a FIFO wakes its other end.
-// stat follows symbolic links as open does, so it looks at what the open would open. The
-// path can change between the stat and the open, so the open file's kind is checked again.
+// A name given to be written or read is never opened as anything but a regular file: a new
+// name is made by an exclusive create, which opens nothing that exists, and an existing one
+// is looked at with stat first, so that a device, a FIFO, a socket or a folder is refused
+// without being opened, since opening a device can have effects of its own (a tape rewinds,
+// a serial line changes state) and opening a FIFO wakes its other end. stat follows symbolic
+// links as open does, so it looks at what the open would open. The path can change between
+// the stat and the open, so the open file's kind is checked again.
 //
 // Everything decided about the file (its kind, its identity, its length, emptying it) is
 // decided once both locks are held; a file is emptied only then, so a file another program
@@ -233,20 +235,38 @@ bool isLockConflict(int error) {
 
 enum class Opening { createOrEmpty, existingForWriting, existingForReading };
 
+// A name that does not exist yet is made by an open that can make nothing but a new regular
+// file (O_EXCL: it opens nothing that is there already, not even through a symbolic link),
+// so that a new file costs no look at the name first; -1 when the name is there or the open
+// failed otherwise, and the usual look and open then give the reason.
+int createdNew(const std::string& path, int flags) {
+    return retryOnInterrupt([&] { return ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666); });
+}
+
 OpenedFile openHeld(const std::string& path, Opening opening) {
     const bool writing = opening != Opening::existingForReading;
-    // A path that cannot be looked at (missing, or a folder on the way that may not be
-    // searched) is left to the open, which gives the system's reason.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
-        return {nullptr, kNotARegularFile};
-    }
     // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
     int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (opening == Opening::createOrEmpty) {
-        flags |= O_CREAT;
+    int descriptor = opening == Opening::createOrEmpty ? createdNew(path, flags) : -1;
+    if (descriptor < 0) {
+        // Step two's reopen (existingForWriting) is of the name step one has just written as
+        // a regular file; only another program changing the name since can make it anything
+        // else, and a look now could not keep that program out either (it can change the
+        // name between the look and the open), so the opened file's kind, checked below,
+        // is what counts there. A name given to be created or read is looked at first.
+        //
+        // A path that cannot be looked at (missing, or a folder on the way that may not be
+        // searched) is left to the open, which gives the system's reason.
+        struct stat before {};
+        if (opening != Opening::existingForWriting && ::stat(path.c_str(), &before) == 0 &&
+            !S_ISREG(before.st_mode)) {
+            return {nullptr, kNotARegularFile};
+        }
+        if (opening == Opening::createOrEmpty) {
+            flags |= O_CREAT;
+        }
+        descriptor = retryOnInterrupt([&] { return ::open(path.c_str(), flags, 0666); });
     }
-    const int descriptor = retryOnInterrupt([&] { return ::open(path.c_str(), flags, 0666); });
     if (descriptor < 0) {
         return {nullptr, systemReason(errno)};
     }
