@@ -307,4 +307,10 @@ NameLookup LocaleFileSystem::lookUp(const std::string& path) {
     return platform_.lookUp(*name);
 }
 
+bool LocaleFileSystem::namesFoldCase(const std::string& path) {
+    std::string problem;
+    const std::optional<std::string> name = localName(path, problem);
+    return name && platform_.namesFoldCase(*name);
+}
+
 }  // namespace xolrc::cli

@@ -78,6 +78,7 @@ public:
     OpenedFile openExisting(const std::string& path) override;
     OpenedFile openForReading(const std::string& path) override;
     NameLookup lookUp(const std::string& path) override;
+    bool namesFoldCase(const std::string& path) override;
 
 private:
     std::optional<std::string> localName(const std::string& path, std::string& problem) const;

@@ -109,6 +109,14 @@ public:
         static_cast<void>(path);
         return {};
     }
+    // Whether a name that does not exist yet would be made in a folder that finds names in
+    // any ASCII letter case (FAT, exFAT, a casefolded folder), so that two new names that
+    // differ only so are one file; false where the file system cannot tell (and where
+    // lookUp already gives names in one letter case, as on Windows).
+    virtual bool namesFoldCase(const std::string& path) {
+        static_cast<void>(path);
+        return false;
+    }
 };
 
 // The platform's own file system (POSIX or Win32, chosen by the build).

@@ -36,8 +36,15 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/statfs.h>
+#endif
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -324,7 +331,7 @@ std::optional<std::string> linkTarget(const std::string& link) {
 // What an open of the path would reach. A name that does not exist is the folder the open
 // would make it in (stat resolves the folder's part as open does, symbolic links and ".."
 // included) and its last name; a dangling symbolic link leads to the name it would create.
-NameLookup lookUpPath(std::string path) {
+NameLookup lookUpPath(std::string path, std::string* folderOfMissing = nullptr) {
     // As many links as the kernel follows (its MAXSYMLINKS), then the open would fail.
     for (int links = 0; links <= 40; ++links) {
         // lstat first: a name with no entry at all, the common case of a new file, then
@@ -362,10 +369,59 @@ NameLookup lookUpPath(std::string path) {
         if (::stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)) {
             return {};
         }
+        if (folderOfMissing != nullptr) {
+            *folderOfMissing = folder;
+        }
         return {NameLookup::Kind::missing, identityOf(folderStatus), std::move(name), {}};
     }
     return {};
 }
+
+#ifdef __linux__
+// File systems whose every folder finds a name in any ASCII letter case: FAT (vfat, msdos)
+// and exFAT. (HFS+, NTFS and SMB shares can be either, and are not taken for folding.)
+constexpr std::array<std::uint32_t, 2> kFoldingFileSystems = {0x4d44, 0x2011bab0};
+// File systems where a folder may be casefolded one by one (chattr +F): ext4, f2fs, tmpfs,
+// bcachefs.
+constexpr std::array<std::uint32_t, 4> kCasefoldingFileSystems = {0xef53, 0xf2f52010, 0x01021994,
+                                                                  0xca451a4e};
+#ifndef FS_CASEFOLD_FL
+constexpr int kCasefoldFlag = 0x40000000;
+#else
+constexpr int kCasefoldFlag = FS_CASEFOLD_FL;
+#endif
+
+bool folderFoldsCase(const std::string& folder) {
+    struct statfs system {};
+    if (::statfs(folder.c_str(), &system) != 0) {
+        return false;
+    }
+    const auto kind = static_cast<std::uint32_t>(system.f_type);
+    if (std::find(kFoldingFileSystems.begin(), kFoldingFileSystems.end(), kind) !=
+        kFoldingFileSystems.end()) {
+        return true;
+    }
+    if (std::find(kCasefoldingFileSystems.begin(), kCasefoldingFileSystems.end(), kind) ==
+        kCasefoldingFileSystems.end()) {
+        return false;
+    }
+    // Opening a folder has no effect of its own.
+    const int descriptor = retryOnInterrupt(
+        [&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); });
+    if (descriptor < 0) {
+        return false;
+    }
+    int flags = 0;  // the kernel writes an int, whatever the request's type says
+    const bool casefolded =
+        ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 && (flags & kCasefoldFlag) != 0;
+    ::close(descriptor);
+    return casefolded;
+}
+#else
+bool folderFoldsCase(const std::string&) {
+    return false;  // told by the file system's kind, known here only on Linux
+}
+#endif
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -383,6 +439,12 @@ public:
             return {};
         }
         return lookUpPath(path);
+    }
+    bool namesFoldCase(const std::string& path) override {
+        std::string folder;
+        return path.find('\0') == std::string::npos &&
+               lookUpPath(path, &folder).kind == NameLookup::Kind::missing &&
+               folderFoldsCase(folder);
     }
 };
 
