@@ -206,6 +206,7 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
     // Whether each folder new names are made in finds names in any letter case, asked once
     // a folder.
     std::unordered_map<FileIdentity, bool, IdentityHash> folding;
+    FolderSeen lastFolder;  // lines in one folder look at it once
     ManifestLines lines(manifest, kLongestManifestLine);
     std::string reason;
     std::string_view line;
@@ -227,7 +228,7 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
             continue;
         }
         ++result.entries;
-        const NameLookup lookup = fileSystem.lookUp(entry->output);
+        const NameLookup lookup = fileSystem.lookUpInTurn(entry->output, lastFolder);
         const std::string refusal = refusedOutput(lookup, entry->output, source);
         if (!refusal.empty()) {
             messages.error(lineLabel(number) + ": " + refusal);

@@ -296,6 +296,11 @@ OpenedFile LocaleFileSystem::openForReading(const std::string& path) {
 }
 
 NameLookup LocaleFileSystem::lookUp(const std::string& path) {
+    FolderSeen none;
+    return lookUpInTurn(path, none);
+}
+
+NameLookup LocaleFileSystem::lookUpInTurn(const std::string& path, FolderSeen& lastFolder) {
     std::string problem;
     const std::optional<std::string> name = localName(path, problem);
     if (!name) {
@@ -304,7 +309,7 @@ NameLookup LocaleFileSystem::lookUp(const std::string& path) {
         lookup.problem = problem;
         return lookup;
     }
-    return platform_.lookUp(*name);
+    return platform_.lookUpInTurn(*name, lastFolder);
 }
 
 bool LocaleFileSystem::namesFoldCase(const std::string& path) {

@@ -78,6 +78,7 @@ public:
     OpenedFile openExisting(const std::string& path) override;
     OpenedFile openForReading(const std::string& path) override;
     NameLookup lookUp(const std::string& path) override;
+    NameLookup lookUpInTurn(const std::string& path, FolderSeen& lastFolder) override;
     bool namesFoldCase(const std::string& path) override;
 
 private:

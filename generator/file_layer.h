@@ -74,6 +74,16 @@ struct NameLookup {
     std::string problem;
 };
 
+// What a look-up of a new name found of the folder it would be made in, kept by a caller that
+// looks up many names one after another, so that the next new name in a folder of the same
+// spelling costs no second look at the folder. The look-ups are then of one moment no less
+// than separate ones are: each name is still looked at, and a folder another program
+// changes in between is the write's to find (its file's identity), as it is without this.
+struct FolderSeen {
+    std::string folder;
+    FileIdentity identity;
+};
+
 // What an open gives: the file, or why there is none.
 struct OpenedFile {
     std::unique_ptr<File> file;
@@ -108,6 +118,11 @@ public:
     virtual NameLookup lookUp(const std::string& path) {
         static_cast<void>(path);
         return {};
+    }
+    // The same, using and keeping what was seen of the last new name's folder.
+    virtual NameLookup lookUpInTurn(const std::string& path, FolderSeen& lastFolder) {
+        static_cast<void>(lastFolder);
+        return lookUp(path);
     }
     // Whether a name that does not exist yet would be made in a folder that finds names in
     // any ASCII letter case (FAT, exFAT, a casefolded folder), so that two new names that

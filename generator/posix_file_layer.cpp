@@ -331,7 +331,8 @@ std::optional<std::string> linkTarget(const std::string& link) {
 // What an open of the path would reach. A name that does not exist is the folder the open
 // would make it in (stat resolves the folder's part as open does, symbolic links and ".."
 // included) and its last name; a dangling symbolic link leads to the name it would create.
-NameLookup lookUpPath(std::string path, std::string* folderOfMissing = nullptr) {
+NameLookup lookUpPath(std::string path, std::string* folderOfMissing = nullptr,
+                      FolderSeen* lastFolder = nullptr) {
     // As many links as the kernel follows (its MAXSYMLINKS), then the open would fail.
     for (int links = 0; links <= 40; ++links) {
         // lstat first: a name with no entry at all, the common case of a new file, then
@@ -365,12 +366,18 @@ NameLookup lookUpPath(std::string path, std::string* folderOfMissing = nullptr) 
         const std::string folder = slash == std::string::npos ? std::string(".")
                                    : slash == 0               ? std::string("/")
                                                               : path.substr(0, slash);
+        if (folderOfMissing != nullptr) {
+            *folderOfMissing = folder;
+        }
+        if (lastFolder != nullptr && !lastFolder->folder.empty() && lastFolder->folder == folder) {
+            return {NameLookup::Kind::missing, lastFolder->identity, std::move(name), {}};
+        }
         struct stat folderStatus {};
         if (::stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)) {
             return {};
         }
-        if (folderOfMissing != nullptr) {
-            *folderOfMissing = folder;
+        if (lastFolder != nullptr) {
+            *lastFolder = {folder, identityOf(folderStatus)};
         }
         return {NameLookup::Kind::missing, identityOf(folderStatus), std::move(name), {}};
     }
@@ -439,6 +446,12 @@ public:
             return {};
         }
         return lookUpPath(path);
+    }
+    NameLookup lookUpInTurn(const std::string& path, FolderSeen& lastFolder) override {
+        if (path.find('\0') != std::string::npos) {
+            return {};
+        }
+        return lookUpPath(path, nullptr, &lastFolder);
     }
     bool namesFoldCase(const std::string& path) override {
         std::string folder;
