@@ -205,6 +205,7 @@ public:
         return inner_.openForReading(path);
     }
     NameLookup lookUp(const std::string& path) override { return inner_.lookUp(path); }
+    bool namesFoldCase(const std::string& path) override { return inner_.namesFoldCase(path); }
 
     std::optional<FileIdentity> takeCreated() { return std::exchange(created_, std::nullopt); }
 
@@ -231,6 +232,10 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
                            const Messages& messages) {
     CheckResult result;
     OutputIdentities outputs;
+    // Whether each folder new names are made in finds names in any letter case, asked once
+    // a folder.
+    std::unordered_map<FileIdentity, bool, IdentityHash> folding;
+    FolderSeen lastFolder;  // lines in one folder look at it once
     ManifestLines lines(manifest, kLongestManifestLine, charset == nullptr);
     std::string reason;
     std::string_view line;
@@ -252,14 +257,22 @@ CheckResult checkEveryLine(std::string_view manifest, const std::optional<FileId
             continue;
         }
         ++result.entries;
-        const NameLookup lookup = fileSystem.lookUp(entry->output);
+        const NameLookup lookup = fileSystem.lookUpInTurn(entry->output, lastFolder);
         const std::string refusal = refusedOutput(lookup, entry->output, source, messages);
         if (!refusal.empty()) {
             messages.error(lineLabel(number) + ": " + refusal);
             ++result.refused;
             continue;
         }
-        outputs.add(lookup, entry->output, number);
+        bool foldsCase = false;
+        if (lookup.kind == NameLookup::Kind::missing) {
+            const auto [folder, first] = folding.try_emplace(lookup.identity, false);
+            if (first) {
+                folder->second = fileSystem.namesFoldCase(entry->output);
+            }
+            foldsCase = folder->second;
+        }
+        outputs.add(lookup, entry->output, number, foldsCase);
     }
     // Each repeating line's output again, for its message, in one more pass over the copy.
     const std::vector<std::pair<std::size_t, std::size_t>> repeats = outputs.repeats();

@@ -23,9 +23,25 @@ std::string spellingKey(const std::string& output) {
     return key;
 }
 
+// A name all of ASCII in one letter case; any other byte keeps the name as it is, as file
+// systems fold other letters each in its own way (or, in a FAT folder, by its mount's
+// character set), and a byte of another character set may stand inside a character.
+std::string asciiFolded(const std::string& name) {
+    if (std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+        return name;
+    }
+    std::string folded = name;
+    std::transform(folded.begin(), folded.end(), folded.begin(), [](char c) {
+        return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    });
+    return folded;
+}
+
 }  // namespace
 
-void OutputIdentities::add(const NameLookup& lookup, const std::string& output, std::size_t line) {
+void OutputIdentities::add(const NameLookup& lookup, const std::string& output, std::size_t line,
+                           bool foldsCase) {
     Key key{lookup.identity.volume, lookup.identity.index, names_.size(), 0, Tag::file, line};
     switch (lookup.kind) {
         case NameLookup::Kind::regularFile:
@@ -34,7 +50,7 @@ void OutputIdentities::add(const NameLookup& lookup, const std::string& output, 
             break;
         case NameLookup::Kind::missing:
             key.tag = Tag::inFolder;
-            names_ += lookup.name;
+            names_ += foldsCase ? asciiFolded(lookup.name) : lookup.name;
             break;
         case NameLookup::Kind::unknown:
         case NameLookup::Kind::unencodable:

@@ -16,8 +16,11 @@ namespace xolrc::cli {
 class OutputIdentities {
 public:
     // The output of one line as the file system looked it up; a name it could not look up
-    // is compared as its spelling, made absolute and normal ("./a" and "a" are one).
-    void add(const NameLookup& lookup, const std::string& output, std::size_t line);
+    // is compared as its spelling, made absolute and normal ("./a" and "a" are one). A new
+    // name in a folder that finds names in any ASCII letter case (foldsCase) is compared in
+    // one case when it is all ASCII: every such file system folds those letters alike.
+    void add(const NameLookup& lookup, const std::string& output, std::size_t line,
+             bool foldsCase = false);
 
     // Each line that names an earlier line's output, with that earlier line, in line order.
     std::vector<std::pair<std::size_t, std::size_t>> repeats();

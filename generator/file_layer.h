@@ -74,6 +74,16 @@ struct NameLookup {
     std::string problem;
 };
 
+// What a look-up of a new name found of the folder it would be made in, kept by a caller that
+// looks up many names one after another, so that the next new name in a folder of the same
+// spelling costs no second look at the folder. The look-ups are then of one moment no less
+// than separate ones are: each name is still looked at, and a folder another program
+// changes in between is the write's to find (its file's identity), as it is without this.
+struct FolderSeen {
+    std::string folder;
+    FileIdentity identity;
+};
+
 // What an open gives: the file, or why there is none.
 struct OpenedFile {
     std::unique_ptr<File> file;
@@ -86,16 +96,19 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // Every open refuses a path that is no regular file (a device, a FIFO, a socket, a
-    // folder) on what the path is, before it opens anything, since opening a device can
-    // have effects of its own; the opened file is checked once more for a path changed in
-    // between.
+    // createOrReplace and openForReading refuse a path that is no regular file (a device, a
+    // FIFO, a socket, a folder) on what the path is, before they open anything, since
+    // opening a device can have effects of its own; every open checks the opened file once
+    // more for a path changed in between.
     //
     // Creates the file, or empties an existing one, for reading and writing with no
     // sharing. No file when it cannot be had (missing folder, not a regular file, held
     // by another program, ...); a file another program holds is left as it is.
     virtual OpenedFile createOrReplace(const std::string& path) = 0;
-    // Opens an existing file for reading and writing with no sharing, position 0.
+    // Opens an existing file for reading and writing with no sharing, position 0: step two's
+    // reopen of the file createOrReplace has just made, so the path may be opened without a
+    // look first (only another program changing it since could make it no regular file, and
+    // a look could not keep that program out); what is opened is still checked.
     virtual OpenedFile openExisting(const std::string& path) = 0;
     // Opens an existing regular file for reading, position 0. Other readers may share it;
     // a program that holds it for writing keeps it from being opened.
@@ -105,6 +118,19 @@ public:
     virtual NameLookup lookUp(const std::string& path) {
         static_cast<void>(path);
         return {};
+    }
+    // The same, using and keeping what was seen of the last new name's folder.
+    virtual NameLookup lookUpInTurn(const std::string& path, FolderSeen& lastFolder) {
+        static_cast<void>(lastFolder);
+        return lookUp(path);
+    }
+    // Whether a name that does not exist yet would be made in a folder that finds names in
+    // any ASCII letter case (FAT, exFAT, a casefolded folder), so that two new names that
+    // differ only so are one file; false where the file system cannot tell (and where
+    // lookUp already gives names in one letter case, as on Windows).
+    virtual bool namesFoldCase(const std::string& path) {
+        static_cast<void>(path);
+        return false;
     }
 };
 

@@ -20,11 +20,13 @@
 // a process-wide handler is installed. Programs that want the file exclusively lock it;
 // those that do not could not be kept out by a lease either, since the kernel breaks it.
 //
-// What the path is comes first, from stat, before any open: a device, a FIFO, a socket or a
-// folder is refused without being opened, since opening a device can have effects of its
-// own (a tape rewinds, a serial line changes state) and opening a FIFO wakes its other end.
-// stat follows symbolic links as open does, so it looks at what the open would open. The
-// path can change between the stat and the open, so the open file's kind is checked again.
+// A name given to be written or read is never opened as anything but a regular file: a new
+// name is made by an exclusive create, which opens nothing that exists, and an existing one
+// is looked at with stat first, so that a device, a FIFO, a socket or a folder is refused
+// without being opened, since opening a device can have effects of its own (a tape rewinds,
+// a serial line changes state) and opening a FIFO wakes its other end. stat follows symbolic
+// links as open does, so it looks at what the open would open. The path can change between
+// the stat and the open, so the open file's kind is checked again.
 //
 // Everything decided about the file (its kind, its identity, its length, emptying it) is
 // decided once both locks are held; a file is emptied only then, so a file another program
@@ -34,8 +36,15 @@
 #include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#ifdef __linux__
+#include <linux/fs.h>
+#include <sys/ioctl.h>
+#include <sys/statfs.h>
+#endif
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <ctime>
@@ -233,20 +242,38 @@ bool isLockConflict(int error) {
 
 enum class Opening { createOrEmpty, existingForWriting, existingForReading };
 
+// A name that does not exist yet is made by an open that can make nothing but a new regular
+// file (O_EXCL: it opens nothing that is there already, not even through a symbolic link),
+// so that a new file costs no look at the name first; -1 when the name is there or the open
+// failed otherwise, and the usual look and open then give the reason.
+int createdNew(const std::string& path, int flags) {
+    return retryOnInterrupt([&] { return ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0666); });
+}
+
 OpenedFile openHeld(const std::string& path, Opening opening) {
     const bool writing = opening != Opening::existingForReading;
-    // A path that cannot be looked at (missing, or a folder on the way that may not be
-    // searched) is left to the open, which gives the system's reason.
-    struct stat before {};
-    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
-        return {nullptr, kNotARegularFile};
-    }
     // O_NONBLOCK keeps a FIFO from hanging the open; it has no effect on regular files.
     int flags = (writing ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    if (opening == Opening::createOrEmpty) {
-        flags |= O_CREAT;
+    int descriptor = opening == Opening::createOrEmpty ? createdNew(path, flags) : -1;
+    if (descriptor < 0) {
+        // Step two's reopen (existingForWriting) is of the name step one has just written as
+        // a regular file; only another program changing the name since can make it anything
+        // else, and a look now could not keep that program out either (it can change the
+        // name between the look and the open), so the opened file's kind, checked below,
+        // is what counts there. A name given to be created or read is looked at first.
+        //
+        // A path that cannot be looked at (missing, or a folder on the way that may not be
+        // searched) is left to the open, which gives the system's reason.
+        struct stat before {};
+        if (opening != Opening::existingForWriting && ::stat(path.c_str(), &before) == 0 &&
+            !S_ISREG(before.st_mode)) {
+            return {nullptr, kNotARegularFile};
+        }
+        if (opening == Opening::createOrEmpty) {
+            flags |= O_CREAT;
+        }
+        descriptor = retryOnInterrupt([&] { return ::open(path.c_str(), flags, 0666); });
     }
-    const int descriptor = retryOnInterrupt([&] { return ::open(path.c_str(), flags, 0666); });
     if (descriptor < 0) {
         return {nullptr, systemReason(errno)};
     }
@@ -304,7 +331,8 @@ std::optional<std::string> linkTarget(const std::string& link) {
 // What an open of the path would reach. A name that does not exist is the folder the open
 // would make it in (stat resolves the folder's part as open does, symbolic links and ".."
 // included) and its last name; a dangling symbolic link leads to the name it would create.
-NameLookup lookUpPath(std::string path) {
+NameLookup lookUpPath(std::string path, std::string* folderOfMissing = nullptr,
+                      FolderSeen* lastFolder = nullptr) {
     // As many links as the kernel follows (its MAXSYMLINKS), then the open would fail.
     for (int links = 0; links <= 40; ++links) {
         // lstat first: a name with no entry at all, the common case of a new file, then
@@ -338,14 +366,69 @@ NameLookup lookUpPath(std::string path) {
         const std::string folder = slash == std::string::npos ? std::string(".")
                                    : slash == 0               ? std::string("/")
                                                               : path.substr(0, slash);
+        if (folderOfMissing != nullptr) {
+            *folderOfMissing = folder;
+        }
+        if (lastFolder != nullptr && !lastFolder->folder.empty() && lastFolder->folder == folder) {
+            return {NameLookup::Kind::missing, lastFolder->identity, std::move(name), {}};
+        }
         struct stat folderStatus {};
         if (::stat(folder.c_str(), &folderStatus) != 0 || !S_ISDIR(folderStatus.st_mode)) {
             return {};
+        }
+        if (lastFolder != nullptr) {
+            *lastFolder = {folder, identityOf(folderStatus)};
         }
         return {NameLookup::Kind::missing, identityOf(folderStatus), std::move(name), {}};
     }
     return {};
 }
+
+#ifdef __linux__
+// File systems whose every folder finds a name in any ASCII letter case: FAT (vfat, msdos)
+// and exFAT. (HFS+, NTFS and SMB shares can be either, and are not taken for folding.)
+constexpr std::array<std::uint32_t, 2> kFoldingFileSystems = {0x4d44, 0x2011bab0};
+// File systems where a folder may be casefolded one by one (chattr +F): ext4, f2fs, tmpfs,
+// bcachefs.
+constexpr std::array<std::uint32_t, 4> kCasefoldingFileSystems = {0xef53, 0xf2f52010, 0x01021994,
+                                                                  0xca451a4e};
+#ifndef FS_CASEFOLD_FL
+constexpr int kCasefoldFlag = 0x40000000;
+#else
+constexpr int kCasefoldFlag = FS_CASEFOLD_FL;
+#endif
+
+bool folderFoldsCase(const std::string& folder) {
+    struct statfs system {};
+    if (::statfs(folder.c_str(), &system) != 0) {
+        return false;
+    }
+    const auto kind = static_cast<std::uint32_t>(system.f_type);
+    if (std::find(kFoldingFileSystems.begin(), kFoldingFileSystems.end(), kind) !=
+        kFoldingFileSystems.end()) {
+        return true;
+    }
+    if (std::find(kCasefoldingFileSystems.begin(), kCasefoldingFileSystems.end(), kind) ==
+        kCasefoldingFileSystems.end()) {
+        return false;
+    }
+    // Opening a folder has no effect of its own.
+    const int descriptor = retryOnInterrupt(
+        [&] { return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK); });
+    if (descriptor < 0) {
+        return false;
+    }
+    int flags = 0;  // the kernel writes an int, whatever the request's type says
+    const bool casefolded =
+        ::ioctl(descriptor, FS_IOC_GETFLAGS, &flags) == 0 && (flags & kCasefoldFlag) != 0;
+    ::close(descriptor);
+    return casefolded;
+}
+#else
+bool folderFoldsCase(const std::string&) {
+    return false;  // told by the file system's kind, known here only on Linux
+}
+#endif
 
 class PosixFileSystem final : public FileSystem {
 public:
@@ -363,6 +446,18 @@ public:
             return {};
         }
         return lookUpPath(path);
+    }
+    NameLookup lookUpInTurn(const std::string& path, FolderSeen& lastFolder) override {
+        if (path.find('\0') != std::string::npos) {
+            return {};
+        }
+        return lookUpPath(path, nullptr, &lastFolder);
+    }
+    bool namesFoldCase(const std::string& path) override {
+        std::string folder;
+        return path.find('\0') == std::string::npos &&
+               lookUpPath(path, &folder).kind == NameLookup::Kind::missing &&
+               folderFoldsCase(folder);
     }
 };
 

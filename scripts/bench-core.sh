@@ -1,14 +1,18 @@
 #!/usr/bin/env bash
 # Benchmarks the core: the time per run program against a bare create-write-close of the
-# same 3,773 bytes on tmpfs (goal: at most 4.5x; 3.5-4.0x measured on a machine with a load
-# of 54 on 15 cores, where the bare write is the one that gains most from a quiet machine),
-# and the file system calls xolrc-cli makes for one run program, counted with strace
-# (goal: at most 20 for a new file: a stat of the name, so that nothing but a regular file
-# is ever opened, open, the two locks, fstat, write, the two unlocks, so that another
-# process's passing reference to the open file never keeps them, close, then the same with
-# one read and two writes; besides them the template's write blocks SIGXFSZ around it, two
-# rt_sigprocmask calls, and the fills, inside the file just written, do not), and the peak
-# memory of one run on a 3,773-byte file and on one grown to 1 GB (goal: the same).
+# same 3,773 bytes on tmpfs, both replacing the file of the run before (goal: at most 4.0x;
+# 3.63-3.65x measured in 6 runs pinned to two quiet cores, 3.5-4.0x on a machine with a load
+# of 54 on 15 cores), and the file system calls xolrc-cli makes for one run program, counted
+# with strace (goal: at most 18 for a new file: step one's exclusive create, which opens
+# nothing but a new regular file and so needs no look at the name first, the two locks,
+# fstat, write, the two unlocks, so that another process's passing reference to the open
+# file never keeps them, close; step two's open of the file just written (no look first:
+# only another program could have changed it, and a look could not keep that program out;
+# the fstat checks what was opened), the two locks, fstat, one read, two writes, the two
+# unlocks, close; besides them the template's write blocks SIGXFSZ around it, two
+# rt_sigprocmask calls, and the fills, inside the file just written, do not; replacing a
+# file costs 21: the exclusive create is refused, then stat, open and ftruncate), and the
+# peak memory of one run on a 3,773-byte file and on one grown to 1 GB (goal: the same).
 # Usage: scripts/bench-core.sh [BUILD_DIR]
 #   BUILD_DIR defaults to build/bench-core; a folder without a CMake cache is configured
 #   as a Release build of the core, the CLI and the benchmarks.
@@ -41,10 +45,10 @@ read -r generator_ns bare_ns < <(awk -F, '
   $1 == "BareCreateWriteClose_median" { bare = $3 }
   END { print generator, bare }' "$work/bench.csv")
 ratio=$(awk -v g="$generator_ns" -v b="$bare_ns" 'BEGIN { printf "%.2f", g / b }')
-printf 'createRunProgram: %.0f ns   bare create-write-close: %.0f ns   ratio: %sx (goal <= 4.5x)\n' \
+printf 'createRunProgram: %.0f ns   bare create-write-close: %.0f ns   ratio: %sx (goal <= 4.0x)\n' \
   "$generator_ns" "$bare_ns" "$ratio"
-if ! awk -v r="$ratio" 'BEGIN { exit !(r <= 4.5) }'; then
-  echo "GOAL MISSED: the generator takes more than 4.5 times the bare write"
+if ! awk -v r="$ratio" 'BEGIN { exit !(r <= 4.0) }'; then
+  echo "GOAL MISSED: the generator takes more than 4.0 times the bare write"
   goals_met=false
 fi
 
@@ -53,12 +57,15 @@ fi
 count_run_program_calls() {
   local log=$1 output=$2
   awk -v output="\"$output\"" '
-    !started && index($0, output) == 0 { next }
+    !started && (index($0, output) == 0 || /execve\(/) { next }
     { started = 1 }
     /^[0-9]+ +[a-z_0-9]+\(/ {
       line = $0; sub(/^[0-9]+ +/, "", line)
       print "    " line; ++count
-      if (line ~ /^open/ && index(line, output) > 0) { ++opens; split(line, parts, "= "); fd = parts[length(parts)] + 0 }
+      if (line ~ /^open/ && index(line, output) > 0) {
+        split(line, parts, "= "); result = parts[length(parts)] + 0
+        if (result >= 0) { ++opens; fd = result }  # an exclusive create of an existing name opens nothing
+      }
       if (opens == 2 && line ~ ("^close\\(" fd "\\)")) { exit }
     }
     END { print count > "/dev/stderr" }' "$log"
@@ -84,8 +91,8 @@ for case_name in "new file" "replacing a run program"; do
   count_run_program_calls "$work/strace.log" "$output" 2>"$work/count"
   count=$(cat "$work/count")
   echo "  -> $count file calls for the run program ($case_name)"
-  if [ "$case_name" = "new file" ] && [ "$count" -gt 20 ]; then
-    echo "GOAL MISSED: more than 20 file calls for a new run program"
+  if [ "$case_name" = "new file" ] && [ "$count" -gt 18 ]; then
+    echo "GOAL MISSED: more than 18 file calls for a new run program"
     goals_met=false
   fi
 done

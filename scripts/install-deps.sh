@@ -11,7 +11,7 @@ linux_packages=(
   xvfb xauth x11-utils x11-xserver-utils openbox python3-xlib fonts-liberation fonts-dejavu-core fontconfig xdotool
   imagemagick appstream desktop-file-utils libxcb1-dev
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
-  at-spi2-core python3-pyatspi dbus-daemon bash-completion locales
+  at-spi2-core python3-pyatspi dbus-daemon bash-completion locales dosfstools
 )
 # What scripts/release needs: both builds (the Windows one with the win32-thread compilers),
 # the icons' renderer, debhelper and debian/control's Build-Depends but those of the tests

@@ -1,12 +1,13 @@
 // xolrc-cli create --batch against its two alternatives: the same run programs written by
-// the library in one process (goal: the batch within 1.25 times its time; 1.15-1.19 measured
-// on a machine with a load of 55-65 on 15 cores, most of the difference the check's look
-// at every name, two stats for a new file), and one CLI
-// process per run program (the batch's reason to exist); and the peak memory of checking
-// a manifest of 10,000 and of 1,000,000 lines (a refused last line, so nothing is written).
-// The manifest is held whole in memory, with a key a line for the check for two lines
-// naming one file: goal, at most 3 times the manifest's size plus 8 MiB.
-// Usage: bench_cli_batch XOLRC_CLI [COUNT]; exits 1 when a goal is missed.
+// the library in one process (goal: the batch within 1.25 times its time; 1.09-1.21 measured
+// in nine runs pinned to two quiet cores, 1.15-1.19 on a machine with a load of 55-65 on 15
+// cores; the difference is the check: its look at every name, one lstat (a new name's
+// folder is looked at once for the lines in it), and each line taken apart twice, in the check and
+// when it is written), and one CLI process per run program (the batch's reason to exist); and the
+// peak memory of checking a manifest of 10,000 and of 1,000,000 lines (a refused last line, so
+// nothing is written). The manifest is held whole in memory, with a key a line for the check for
+// two lines naming one file: goal, at most 3 times the manifest's size plus 8 MiB. Usage:
+// bench_cli_batch XOLRC_CLI [COUNT]; exits 1 when a goal is missed.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>

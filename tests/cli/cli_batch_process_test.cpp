@@ -215,6 +215,65 @@ TEST(BatchProcess, OneFileThroughABindMountIsOneOutput) {
     EXPECT_EQ(readFileBytes(folder.path() / "a" / "old.RUN"), (Bytes{'o', 'l', 'd', 'e', 'r'}));
 }
 
+// A FAT file system (a vfat image, mounted in a mount namespace of the test's own, needs
+// root) finds a name in any ASCII letter case, so two new names that differ only so are one
+// file, as are a new name and an existing file in another case; names that differ otherwise
+// are two files, and on the test's own folder (case-sensitive) A.RUN and a.RUN are two.
+// Runs where the kernel has vfat (any stock Debian kernel); a kernel built without it skips.
+TEST(BatchProcess, NamesInAnotherLetterCaseOnFatAreOneOutput) {
+    if (::geteuid() != 0) {
+        XOLRC_MISSING_PREREQUISITE("root, for a vfat image mounted in a mount namespace");
+    }
+    if (::access("/usr/sbin/mkfs.vfat", X_OK) != 0 && ::access("/sbin/mkfs.vfat", X_OK) != 0) {
+        XOLRC_MISSING_PREREQUISITE("mkfs.vfat (Debian package dosfstools)");
+    }
+    const struct {
+        const char* name;
+        const char* manifest;
+        int exitCode;
+        const char* err;
+        const char* out;
+    } rows[] = {
+        {"two new names", "fat/A.RUN\tp\t\nfat/b.RUN\tp\t\nfat/a.run\tq\t\n", 64,
+         "xolrc-cli: line 3: OUTPUT fat/a.run is also the output of line 1\n"
+         "xolrc-cli: 1 line refused; no run program written\n",
+         ""},
+        {"an existing file", "fat/OLD.RUN\tp\t\nfat/old.run\tq\t\n", 64,
+         "xolrc-cli: line 2: OUTPUT fat/old.run is also the output of line 1\n"
+         "xolrc-cli: 1 line refused; no run program written\n",
+         ""},
+        {"names that differ otherwise", "fat/A1.RUN\tp\t\nfat/a2.RUN\tq\t\n", 0, "",
+         "2 run programs written\n"},
+        {"a case-sensitive folder", "A.RUN\tp\t\na.RUN\tq\t\n", 0, "", "2 run programs written\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TempDir folder;
+        std::filesystem::create_directory(folder.path() / "fat");
+        writeText(folder.path() / "manifest.tsv", row.manifest);
+        const ProcessRun run = runProgram(
+            "unshare",
+            {"-m", "sh", "-c",
+             intoFolder(folder) +
+                 "truncate -s 2M fat.img && PATH=$PATH:/usr/sbin:/sbin mkfs.vfat fat.img "
+                 ">/dev/null || exit 99; mount -o loop fat.img fat 2>mount.err || "
+                 "{ grep -q 'unknown filesystem type' mount.err && exit 98; cat mount.err >&2; "
+                 "exit 99; }; printf old >fat/OLD.RUN && exec \"$0\" \"$@\"",
+             XOLRC_CLI_EXECUTABLE, "create", "--batch", "manifest.tsv"},
+            folder.path());
+        if (run.exitCode == 98) {
+            GTEST_SKIP() << "this kernel has no vfat";
+        }
+        if (run.exitCode == 99) {
+            XOLRC_MISSING_PREREQUISITE("a vfat image mounted in a mount namespace (root): " +
+                                       run.err);
+        }
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.out, row.out);
+    }
+}
+
 // Another process that reads this one's /proc/PID/fd as fast as it can (as lsof and process
 // monitors do) holds each open file for a moment; the batch must never take that moment
 // for another program's lock on its own file.

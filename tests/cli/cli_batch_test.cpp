@@ -567,6 +567,71 @@ private:
     std::function<void()> action_;
 };
 
+// The platform's file system, but with the folder "fold" taken for one that finds names in
+// any letter case (as a FAT file system does; the real one is in the process tests, where
+// the kernel has vfat): which names the check then takes for one.
+class FoldingFolder final : public FileSystem {
+public:
+    OpenedFile createOrReplace(const std::string& path) override {
+        return platformFileSystem().createOrReplace(path);
+    }
+    OpenedFile openExisting(const std::string& path) override {
+        return platformFileSystem().openExisting(path);
+    }
+    OpenedFile openForReading(const std::string& path) override {
+        return platformFileSystem().openForReading(path);
+    }
+    NameLookup lookUp(const std::string& path) override {
+        return platformFileSystem().lookUp(path);
+    }
+    bool namesFoldCase(const std::string& path) override {
+        ++asked;
+        return path.find("/fold/") != std::string::npos;
+    }
+    int asked = 0;
+};
+
+TEST(Batch, NewNamesInAFoldingFolderAreOneInAnyAsciiLetterCase) {
+    const struct {
+        const char* name;
+        const char* second;
+        const char* refused;
+    } rows[] = {
+        {"ASCII letter case", "fold/a.run", "fold/a.run"},
+        // Other letters each file system folds its own way: the write's identity check
+        // tells those.
+        {"accented letters left as they are", "fold/\xC3\xA9.RUN", nullptr},
+        {"another folder", "other/A.RUN", nullptr},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const TempDir folder;
+        std::filesystem::create_directory(folder.path() / "fold");
+        std::filesystem::create_directory(folder.path() / "other");
+        const std::string dir = utf8Path(folder.path()) + "/";
+        const std::string first = row.second[5] == '\xC3' ? "fold/\xC3\x89.RUN" : "fold/A.RUN";
+        const std::string manifest = utf8Path(folder.path() / "manifest.tsv");
+        writeText(manifest, dir + first + "\tp\t\n" + dir + "fold/B.RUN\tp\t\n" + dir + row.second +
+                                "\tq\t\n");
+        FoldingFolder fileSystem;
+        const xolrc::test::ArgumentVector argv("xolrc-cli", {"create", "--batch", manifest});
+        std::ostringstream out;
+        std::ostringstream err;
+        const int exitCode =
+            runCli(argv.count(), argv.values(), out, err, runTemplate(), fileSystem);
+        EXPECT_LE(fileSystem.asked, 2) << "once a folder";
+        if (row.refused != nullptr) {
+            EXPECT_EQ(exitCode, 64);
+            EXPECT_EQ(err.str(), "xolrc-cli: line 3: OUTPUT " + shownName(dir + row.refused) +
+                                     " is also the output of line 1\n"
+                                     "xolrc-cli: 1 line refused; no run program written\n");
+        } else {
+            EXPECT_EQ(exitCode, 0) << err.str();
+            EXPECT_EQ(out.str(), "3 run programs written\n");
+        }
+    }
+}
+
 // Another program cuts the manifest, or rewrites it in place so that a later line names the
 // first line's output, while the batch runs: what is written is what was checked.
 TEST(Batch, ManifestChangedWhileTheBatchRunsChangesNothing) {

@@ -292,8 +292,9 @@ TEST(PosixRealFaults, OtherFileSwappedInBetweenTheStepsIsRefusedAndNotWritten) {
 }
 
 // The look at the path before the open cannot keep another program from changing the path
-// in between: a FIFO or a folder put in place of the regular file after the look is still
-// refused once it is open, without hanging, for every kind of open.
+// in between: a FIFO or a folder put in place of the regular file after the look (or, for
+// step two's reopen, which takes no look, right before the open) is still refused once it is
+// open, without hanging, for every kind of open.
 TEST(PosixRealFaults, PathChangedBetweenTheLookAndTheOpenIsStillRefused) {
     const struct {
         const char* name;
@@ -321,8 +322,14 @@ TEST(PosixRealFaults, PathChangedBetweenTheLookAndTheOpenIsStillRefused) {
                     std::filesystem::remove_all(name);
                     test::writeFileBytes(test::pathFromUtf8(name), kTemplate);
                     FileSystem& fileSystem = platformFileSystem();
-                    const test::PauseBeforeOpen paused(
-                        [&](const std::string& path) { r.replace(path); });
+                    // createOrReplace tries an exclusive create first, which the name's
+                    // being there refuses; its look and open come after that.
+                    int opens = 0;
+                    const test::PauseBeforeOpen paused([&](const std::string& path) {
+                        if (++opens == (opening == 0 ? 2 : 1)) {
+                            r.replace(path);
+                        }
+                    });
                     const OpenedFile opened = opening == 0   ? fileSystem.createOrReplace(name)
                                               : opening == 1 ? fileSystem.openExisting(name)
                                                              : fileSystem.openForReading(name);

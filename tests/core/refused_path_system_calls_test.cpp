@@ -80,7 +80,10 @@ TracedRun runTraced(const std::vector<std::string>& arguments, const std::string
     bool sawTheToolStart = false;
     for (std::string line; std::getline(lines, line);) {
         sawTheToolStart = sawTheToolStart || line.find("libc.so") != std::string::npos;
-        if (line.find(quoted) != std::string::npos) {
+        // An exclusive create refused because the name exists reaches nothing behind it.
+        const bool exclusiveCreateOfExistingName = line.find("O_EXCL") != std::string::npos &&
+                                                   line.find("= -1 EEXIST") != std::string::npos;
+        if (line.find(quoted) != std::string::npos && !exclusiveCreateOfExistingName) {
             traced.opensOfPath.push_back(line);
         }
     }

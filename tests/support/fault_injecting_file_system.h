@@ -83,6 +83,7 @@ public:
     OpenedFile openForReading(const std::string& path) override;
     // Looking a name up opens nothing, so it is neither counted nor failed.
     NameLookup lookUp(const std::string& path) override { return inner_.lookUp(path); }
+    bool namesFoldCase(const std::string& path) override { return inner_.namesFoldCase(path); }
 
 private:
     friend class FaultInjectingFile;

@@ -69,5 +69,30 @@ cli create -c 'C:\notes.txt' -o "$work/N.RUN"
 cli show "$work/N.RUN"
 [ "$out" = "$(printf 'program: \ncmdline: C:\\notes.txt')" ] || fail "show of C:\\notes.txt: \"$out\""
 
+# A second drive letter on one folder (as subst or a mapped drive gives one): a new file named
+# through C: and through the letter is one output of a batch, refused before anything is
+# written. The letter is one the prefix does not have, taken away again at the end.
+prefix=$("$wine_run" --prefix)
+letter=
+for candidate in m n o p q r s t u v w x y; do
+  if [ ! -e "$prefix/dosdevices/$candidate:" ] && [ ! -L "$prefix/dosdevices/$candidate:" ]; then
+    letter=$candidate
+    break
+  fi
+done
+shared=xolrc-drives-$$
+mkdir "$prefix/drive_c/$shared"
+if [ -z "$letter" ] || ! ln -s "$prefix/drive_c/$shared" "$prefix/dosdevices/$letter:"; then
+  fail "no drive letter to give the folder C:\\$shared"
+else
+  trap 'rm -f "$prefix/dosdevices/$letter:"; rm -rf "$prefix/drive_c/$shared" "$work"' EXIT INT TERM
+  printf 'C:\\%s\\a.RUN\tA.EXE\t\n%s:\\a.RUN\tB.EXE\t\n' "$shared" "$letter" >"$work/drives.tsv"
+  cli create --batch drives.tsv
+  [ "$status" -eq 64 ] &&
+    printf '%s\n' "$err" | grep -qxF "xolrc-cli: line 2: OUTPUT $letter:\\a.RUN is also the output of line 1" &&
+    [ ! -e "$prefix/drive_c/$shared/a.RUN" ] ||
+    fail "create --batch of C:\\$shared\\a.RUN and $letter:\\a.RUN: $status $err"
+fi
+
 [ "$failures" -eq 0 ] && echo "paths as a Windows user writes them"
 exit "$failures"
