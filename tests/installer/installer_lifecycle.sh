@@ -463,6 +463,28 @@ case $scenario in
     expect_unchanged_since before "the failed install changed the prefix"
     [ "$(machine_path)" = "$path_as_made" ] || fail "the failed install changed the PATH"
     ;;
+  silent_install_into_a_folder_that_cannot_be_one_fails)
+    # A /D= folder no install can be in: NSIS puts its default folder in its place before the
+    # installer sees it, so a silent install went there and said it had done as asked.
+    # Each row: the folder, and what is there first; "C:\Not a folder" is a file.
+    touch "$WINEPREFIX/drive_c/Not a folder"
+    rows=('C:\Not a folder\XOL RC|' 'C:\Not a folder|' 'XOL RC|' 'Q:\XOL RC|'
+      'C:\Not a folder\XOL RC|over an install')
+    for row in "${rows[@]}"; do
+      asked=${row%%|*} first=${row#*|}
+      [ -z "$first" ] || install_silently "$old_setup" "$custom_folder"
+      snapshot before
+      expect_exit 2 "the silent install into \"$asked\" $first" "$setup" /S "/D=$asked"
+      settle
+      expect_unchanged_since before "the refused install into \"$asked\" changed the prefix"
+      expect_no_install_in "$default_folder"
+    done
+    expect_install "$custom_folder" "$old_version" "$old_readme"
+    # A folder that can be one is taken as written, with a final "\\" too.
+    uninstall_silently "$custom_folder"
+    install_silently "$setup" "$custom_folder\\"
+    expect_install "$custom_folder" "$version" "$readme"
+    ;;
   silent_upgrade_with_a_file_held_keeps_the_old_install)
     # Another program holds one of the installed files, with no sharing: the upgrade stops,
     # and the old install is whole, not mixed.
