@@ -3,8 +3,8 @@
 # installs (into Program Files and into a folder with a space), upgrades from an older
 # version, a move to another folder, uninstalls, and the wizard worked from another process
 # (cancelled at each step, or run to the end); and the installs that must stop, with their
-# exit codes (a folder that cannot be written, a file held by another program, the tool
-# running, a newer version installed). Every path ends with one install, one entry and one
+# exit codes (a folder that cannot be written, a /D= folder that cannot be one, a file held by
+# another program, the tool running, a newer version installed). Every path ends with one install, one entry and one
 # shortcut, or with the prefix as it was.
 #
 # The prefix's architecture is WINEARCH's, else that of the prefix WINEPREFIX names, else
@@ -537,6 +537,21 @@ case $scenario in
     [ "$status" -ne 125 ] || fail "the wizard did not show what a user would see"
     [ "$status" -eq 2 ] || fail "the wizard's stopped install ended with exit code $status, not 2"
     expect_unchanged_since before "the wizard's stopped install changed the install"
+    expect_install "$custom_folder" "$old_version" "$old_readme"
+    ;;
+  wizard_into_a_folder_that_cannot_be_one_says_so)
+    # The wizard, too, names the /D= folder it cannot install in, and stops there, before
+    # its pages, with the install there before as it was.
+    install_silently "$old_setup" "$custom_folder"
+    touch "$WINEPREFIX/drive_c/Not a folder"
+    snapshot before
+    status=0
+    wine "$driver" "$setup" '/D=C:\Not a folder\XOL RC' -- \
+      'see:cannot be installed in "C:\Not a folder\XOL RC"' press:OK || status=$?
+    settle
+    [ "$status" -ne 125 ] || fail "the wizard did not show what a user would see"
+    [ "$status" -eq 2 ] || fail "the wizard's refused folder ended with exit code $status, not 2"
+    expect_unchanged_since before "the wizard's refused folder changed the install"
     expect_install "$custom_folder" "$old_version" "$old_readme"
     ;;
   wizard_reinstall_names_the_same_version)
