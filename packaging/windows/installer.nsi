@@ -18,8 +18,8 @@
 ; The exit code says how it went, silent or not:
 ;   0  installed (or uninstalled)
 ;   1  cancelled by the user
-;   2  stopped: a file or a registry value could not be written; the install there before is
-;      as it was
+;   2  stopped: a file or a registry value could not be written, or the folder /D= names
+;      cannot hold an install; the install there before is as it was
 ;   3  stopped: a program of the install runs (XOLRC.exe, xolrc-cli.exe); nothing changed
 ;   4  stopped: a newer version is installed and /ALLOWDOWNGRADE was not given; nothing changed
 ; Switches besides NSIS's own (/S, /D=folder): /ALLOWDOWNGRADE, a silent install over a newer
@@ -402,8 +402,40 @@ Function .onInstFailed
   Call RemoveCreatedFolders
 FunctionEnd
 
+; A folder named with /D= that no install can be in (not a full path, on no drive, or with a
+; file where one of its folders must be) stops the install: NSIS itself would put InstallDir in
+; its place before .onInit, and an install there would say it had done as asked. NSIS cuts
+; " /D=..." off $CMDLINE, and takes the rest of the line as the folder only when it can be one;
+; the process's own command line still holds what was asked for. $INSTDIR reads without final
+; spaces and backslashes, so the folder asked for is compared without them.
+Function CheckRequestedFolder
+  System::Call 'kernel32::GetCommandLineW() w .r0'
+  StrLen $1 $CMDLINE
+  StrCpy $2 $0 4 $1
+  ${If} $2 == " /D="
+    IntOp $1 $1 + 4
+    StrCpy $2 $0 "" $1
+    ${Do}
+      StrCpy $3 $2 1 -1
+      ${If} $3 != " "
+      ${AndIf} $3 != "\"
+        ${ExitDo}
+      ${EndIf}
+      StrCpy $2 $2 -1
+    ${Loop}
+    ${If} $2 != $INSTDIR
+      MessageBox MB_OK|MB_ICONSTOP \
+        "${PRODUCT} cannot be installed in $\"$2$\": one of its folders is a file, or it is no full path on a drive of this computer." \
+        /SD IDOK
+      SetErrorLevel ${EXIT_STOPPED}
+      Abort
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Function .onInit
   SetShellVarContext all
+  Call CheckRequestedFolder
   Call ReadInstalledFolder
   Pop $InstalledFolder
   ReadRegStr $InstalledVersion HKLM "${UNINSTALL_KEY}" "DisplayVersion"

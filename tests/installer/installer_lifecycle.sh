@@ -3,8 +3,8 @@
 # installs (into Program Files and into a folder with a space), upgrades from an older
 # version, a move to another folder, uninstalls, and the wizard worked from another process
 # (cancelled at each step, or run to the end); and the installs that must stop, with their
-# exit codes (a folder that cannot be written, a file held by another program, the tool
-# running, a newer version installed). Every path ends with one install, one entry and one
+# exit codes (a folder that cannot be written, a /D= folder that cannot be one, a file held by
+# another program, the tool running, a newer version installed). Every path ends with one install, one entry and one
 # shortcut, or with the prefix as it was.
 #
 # The prefix's architecture is WINEARCH's, else that of the prefix WINEPREFIX names, else
@@ -462,6 +462,28 @@ case $scenario in
     expect_unchanged_since before "the failed install changed the prefix"
     [ "$(machine_path)" = "$path_as_made" ] || fail "the failed install changed the PATH"
     ;;
+  silent_install_into_a_folder_that_cannot_be_one_fails)
+    # A /D= folder no install can be in: NSIS puts its default folder in its place before the
+    # installer sees it, so a silent install went there and said it had done as asked.
+    # Each row: the folder, and what is there first; "C:\Not a folder" is a file.
+    touch "$WINEPREFIX/drive_c/Not a folder"
+    rows=('C:\Not a folder\XOL RC|' 'C:\Not a folder|' 'XOL RC|' 'Q:\XOL RC|'
+      'C:\Not a folder\XOL RC|over an install')
+    for row in "${rows[@]}"; do
+      asked=${row%%|*} first=${row#*|}
+      [ -z "$first" ] || install_silently "$old_setup" "$custom_folder"
+      snapshot before
+      expect_exit 2 "the silent install into \"$asked\" $first" "$setup" /S "/D=$asked"
+      settle
+      expect_unchanged_since before "the refused install into \"$asked\" changed the prefix"
+      expect_no_install_in "$default_folder"
+    done
+    expect_install "$custom_folder" "$old_version" "$old_readme"
+    # A folder that can be one is taken as written, with a final "\\" too.
+    uninstall_silently "$custom_folder"
+    install_silently "$setup" "$custom_folder\\"
+    expect_install "$custom_folder" "$version" "$readme"
+    ;;
   silent_upgrade_with_a_file_held_keeps_the_old_install)
     # Another program holds one of the installed files, with no sharing: the upgrade stops,
     # and the old install is whole, not mixed.
@@ -514,6 +536,21 @@ case $scenario in
     [ "$status" -ne 125 ] || fail "the wizard did not show what a user would see"
     [ "$status" -eq 2 ] || fail "the wizard's stopped install ended with exit code $status, not 2"
     expect_unchanged_since before "the wizard's stopped install changed the install"
+    expect_install "$custom_folder" "$old_version" "$old_readme"
+    ;;
+  wizard_into_a_folder_that_cannot_be_one_says_so)
+    # The wizard, too, names the /D= folder it cannot install in, and stops there, before
+    # its pages, with the install there before as it was.
+    install_silently "$old_setup" "$custom_folder"
+    touch "$WINEPREFIX/drive_c/Not a folder"
+    snapshot before
+    status=0
+    wine "$driver" "$setup" '/D=C:\Not a folder\XOL RC' -- \
+      'see:cannot be installed in "C:\Not a folder\XOL RC"' press:OK || status=$?
+    settle
+    [ "$status" -ne 125 ] || fail "the wizard did not show what a user would see"
+    [ "$status" -eq 2 ] || fail "the wizard's refused folder ended with exit code $status, not 2"
+    expect_unchanged_since before "the wizard's refused folder changed the install"
     expect_install "$custom_folder" "$old_version" "$old_readme"
     ;;
   wizard_reinstall_names_the_same_version)

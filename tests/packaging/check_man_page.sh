@@ -7,13 +7,13 @@ page=$1
 program=$2
 shift 2
 
-warnings=$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || true
+warnings=$(GROFF_NO_SGR=1 MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null) || true
 if [ -n "$warnings" ]; then
   echo "$page renders with warnings:"
   echo "$warnings"
   exit 1
 fi
-rendered=$(MANWIDTH=200 MAN_KEEP_FORMATTING=0 man -l "$page" 2>/dev/null | col -bx)
+rendered=$(GROFF_NO_SGR=1 MANWIDTH=200 MAN_KEEP_FORMATTING=0 man -l "$page" 2>/dev/null | col -bx)
 
 help=$("$program" --help)
 for command in "$@"; do

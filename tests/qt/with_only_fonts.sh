@@ -1,14 +1,17 @@
 #!/bin/sh
-# Runs a program under a fontconfig configuration that offers the fonts of one Debian
-# package and no other (fonts-dejavu-core, as a stock Debian has; fonts-liberation, whose
+# Runs a program under a fontconfig configuration that offers the fonts of one family's Debian
+# packages and no other (fonts-dejavu-core, as a stock Debian has; the Liberation fonts, whose
 # metrics the window is designed for), with the system's own rules from /etc/fonts/conf.d.
-# Usage: with_only_fonts.sh PACKAGE PROGRAM [ARGUMENTS...]
+# PACKAGES names them, separated by spaces; those of them not installed are left out, since
+# releases split a family otherwise (Debian 13 has Liberation Sans Narrow in a package of its
+# own, Debian 12 in fonts-liberation), but one at least must be.
+# Usage: with_only_fonts.sh PACKAGES PROGRAM [ARGUMENTS...]
 set -eu
 package=$1
 shift
-files=$(dpkg-query -L "$package" 2>/dev/null | grep -E '\.(ttf|otf)$' || true)
+files=$(for name in $package; do dpkg-query -L "$name" 2>/dev/null; done | grep -E '\.(ttf|otf)$' || true)
 if [ -z "$files" ]; then
-    echo "with_only_fonts.sh: $package is not installed; scripts/install-deps.sh linux installs it" >&2
+    echo "with_only_fonts.sh: none of $package is installed; scripts/install-deps.sh linux installs it" >&2
     exit 1
 fi
 folder=$(mktemp -d)
