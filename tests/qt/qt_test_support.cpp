@@ -1,6 +1,8 @@
 // Shared pieces of the window tests.
 #include "qt_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -130,6 +132,13 @@ void typeNameAndConfirm(QFileDialog& dialog, const QString& folder, const QStrin
     dialog.setDirectory(folder);
     QLineEdit* edit = fileNameEdit(dialog);
     edit->setFocus();
+    // Typed as a person types, once the field has the keyboard: its dialog active, which on a
+    // busy machine comes late. Qt's dialog selects in its list each typed path that is there
+    // (the folders on the way) and lets the selection go again only while the field has the
+    // focus; typed into a dialog not yet active, those folders stay selected, and Return opens
+    // the first of them instead of confirming the name.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, kWindowSystemWaitMs))
+        << "the dialog's name field never had the keyboard";
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     typeText(*edit, name);
