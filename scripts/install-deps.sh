@@ -9,6 +9,7 @@ linux_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n
   xvfb xauth x11-utils x11-xserver-utils openbox python3-xlib fonts-liberation fonts-dejavu-core fontconfig xdotool
+  weston xwayland
   imagemagick appstream desktop-file-utils libxcb1-dev
   strace file dpkg-dev librsvg2-bin lintian man-db unzip appstream-compose
   at-spi2-core python3-pyatspi dbus-daemon bash-completion locales dosfstools

@@ -10,7 +10,12 @@
 # under HOME when the system's cache is stale, is not the tool's. Run on X11 with a window
 # manager:
 #   under_x11_window_manager.sh no_state_test.sh XOLRC
+# With XOLRC_NO_KEYBOARD=1 (under Xwayland on a compositor with no seat, where no key reaches
+# a window) each run only starts the window and closes it as its window manager would, by
+# WM_DELETE_WINDOW: what it starts, writes and leaves behind with no session bus.
 set -eu
+keyboard=yes
+if [ "${XOLRC_NO_KEYBOARD:-}" = 1 ]; then keyboard=no; fi
 xolrc=$1
 case $xolrc in
     /*) ;;
@@ -102,6 +107,51 @@ window_named() {
     timeout 120 xdotool search --sync --onlyvisible --name "^$1\$" | head -n 1
 }
 
+# Types into the window, saves a run program twice through its save dialog (the second time
+# the dialog offers the path of the first) and closes it with Alt+F4.
+save_twice_and_close() {
+    xdotool windowactivate --sync "$main"
+    xdotool type --delay 20 "NOTEPAD"
+    xdotool key Tab Tab space
+    dialog=$(window_named "Save As")
+    [ -n "$dialog" ] || fail "the save dialog did not open"
+    # Keys go to the dialog only once it is the active window (on a busy machine it is
+    # mapped well before); then its name field has the focus.
+    wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
+    xdotool type --delay 20 "first"
+    xdotool key Return
+    wait_for "saved '$out/first.RUN'"
+
+    # Again: the dialog offers the path just used, and Enter takes it.
+    rm "$out/first.RUN"
+    wait_for "[ \"\$(xdotool getactivewindow)\" = '$main' ]"
+    xdotool key space
+    dialog=$(window_named "Save As")
+    [ -n "$dialog" ] || fail "the save dialog did not open a second time"
+    wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
+    xdotool key Return
+    wait_for "saved '$out/first.RUN'"
+
+    wait_for "[ \"\$(xdotool getactivewindow)\" = '$main' ]"
+    xdotool key alt+F4
+}
+
+# Closes the window as a window manager's close button does: WM_DELETE_WINDOW, sent with the
+# system's Python and python3-xlib.
+close_window() {
+    /usr/bin/python3 - "$1" <<'PYTHON' || fail "WM_DELETE_WINDOW could not be sent"
+import sys
+from Xlib import X, display, protocol
+screen = display.Display()
+window = screen.create_resource_object("window", int(sys.argv[1]))
+protocols = screen.intern_atom("WM_PROTOCOLS")
+delete = screen.intern_atom("WM_DELETE_WINDOW")
+window.send_event(protocol.event.ClientMessage(window=window, client_type=protocols,
+                                               data=(32, [delete, X.CurrentTime, 0, 0, 0])))
+screen.sync()
+PYTHON
+}
+
 # One run of the window: HOME as the case sets it. $1: the case's name; $2: HOME or "unset";
 # $3, if given: the fontconfig configuration file to run with.
 run_case() {
@@ -134,30 +184,11 @@ run_case() {
     # The window's own process: strace's first line is its start.
     window_pid=$(head -n 1 "$trace" | cut -d ' ' -f 1)
     [ -n "$window_pid" ] || fail "strace names no process"
-    xdotool windowactivate --sync "$main"
-    xdotool type --delay 20 "NOTEPAD"
-    xdotool key Tab Tab space
-    dialog=$(window_named "Save As")
-    [ -n "$dialog" ] || fail "the save dialog did not open"
-    # Keys go to the dialog only once it is the active window (on a busy machine it is
-    # mapped well before); then its name field has the focus.
-    wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
-    xdotool type --delay 20 "first"
-    xdotool key Return
-    wait_for "saved '$out/first.RUN'"
-
-    # Again: the dialog offers the path just used, and Enter takes it.
-    rm "$out/first.RUN"
-    wait_for "[ \"\$(xdotool getactivewindow)\" = '$main' ]"
-    xdotool key space
-    dialog=$(window_named "Save As")
-    [ -n "$dialog" ] || fail "the save dialog did not open a second time"
-    wait_for "[ \"\$(xdotool getactivewindow)\" = '$dialog' ]"
-    xdotool key Return
-    wait_for "saved '$out/first.RUN'"
-
-    wait_for "[ \"\$(xdotool getactivewindow)\" = '$main' ]"
-    xdotool key alt+F4
+    if [ "$keyboard" = no ]; then
+        close_window "$main"
+    else
+        save_twice_and_close
+    fi
     wait_for "! kill -0 $window_pid 2>/dev/null"
     # strace ends once the last process it follows has ended: any still there outlive the
     # window.
@@ -174,7 +205,11 @@ $left_pid: $(tr '\0' ' ' <"/proc/$left_pid/cmdline" 2>/dev/null || true)"
     started=$(grep -E '^[0-9]+ +execve\(' "$trace" | tail -n +2 || true)
     [ -z "$started" ] || fail "programs started: $started"
 
-    [ "$(ls -A "$out")" = "first.RUN" ] || fail "the output folder holds $(ls -A "$out")"
+    if [ "$keyboard" = yes ]; then
+        [ "$(ls -A "$out")" = "first.RUN" ] || fail "the output folder holds $(ls -A "$out")"
+    else
+        [ -z "$(ls -A "$out")" ] || fail "the output folder holds $(ls -A "$out")"
+    fi
     if [ "$home" != unset ]; then
         left=$(find "$home" -mindepth 1 | grep -v -x -F "$home/.cache" |
             grep -v -E "^$home/(\.cache/fontconfig|\.fontconfig)(/|\$)" || true)
@@ -190,7 +225,11 @@ $left_pid: $(tr '\0' ' ' <"/proc/$left_pid/cmdline" 2>/dev/null || true)"
         grep -E 'O_WRONLY|O_RDWR|O_CREAT|O_TRUNC|^[0-9]+ +(mkdir|rmdir|rename|unlink|link|symlink|creat|truncate|chmod|chown|utime)' |
         not_fontconfig_cache || true)
     [ -z "$changes" ] || fail "changes attempted: $changes"
-    echo "ok ($case_name): one file written, nothing else"
+    if [ "$keyboard" = yes ]; then
+        echo "ok ($case_name): one file written, nothing else"
+    else
+        echo "ok ($case_name): started and closed, nothing written"
+    fi
 }
 
 case_name=setup

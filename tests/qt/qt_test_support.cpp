@@ -1,6 +1,8 @@
 // Shared pieces of the window tests.
 #include "qt_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -39,6 +41,37 @@ std::optional<int> numberAfter(const QString& text, const QString& label) {
     return match.captured(1).toInt();
 }
 
+// The window a window manager framed it in without telling the frame by _NET_FRAME_EXTENTS
+// (weston's, under Xwayland): the window's ancestor that is a child of the root, or the
+// window itself where it was never reparented.
+std::optional<QRect> reparentingFrame(const QString& id) {
+    QString frame = id;
+    for (int depth = 0; depth < 16; ++depth) {
+        const QString tree = outputOf(QStringLiteral("xwininfo"),
+                                      {QStringLiteral("-tree"), QStringLiteral("-id"), frame});
+        const QRegularExpressionMatch parent =
+            QRegularExpression(
+                QStringLiteral(R"(Parent window id: (0x[0-9a-fA-F]+)( \(the root window\))?)"))
+                .match(tree);
+        if (!parent.hasMatch()) {
+            return std::nullopt;
+        }
+        if (parent.capturedLength(2) > 0) {
+            break;
+        }
+        frame = parent.captured(1);
+    }
+    const QString info = outputOf(QStringLiteral("xwininfo"), {QStringLiteral("-id"), frame});
+    const std::optional<int> left = numberAfter(info, QStringLiteral("Absolute upper-left X:"));
+    const std::optional<int> top = numberAfter(info, QStringLiteral("Absolute upper-left Y:"));
+    const std::optional<int> width = numberAfter(info, QStringLiteral("Width:"));
+    const std::optional<int> height = numberAfter(info, QStringLiteral("Height:"));
+    if (!left || !top || !width || !height) {
+        return std::nullopt;
+    }
+    return QRect(*left, *top, *width, *height);
+}
+
 }  // namespace
 
 std::optional<QRect> x11OuterFrame(const QWidget& window) {
@@ -52,6 +85,9 @@ std::optional<QRect> x11OuterFrame(const QWidget& window) {
     const QRegularExpressionMatch sides =
         QRegularExpression(QStringLiteral(R"(=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+))"))
             .match(extents);
+    if (!sides.hasMatch() && qEnvironmentVariableIntValue("XOLRC_FRAME_BY_REPARENTING") == 1) {
+        return reparentingFrame(id);
+    }
     const std::optional<int> left = numberAfter(info, QStringLiteral("Absolute upper-left X:"));
     const std::optional<int> top = numberAfter(info, QStringLiteral("Absolute upper-left Y:"));
     const std::optional<int> width = numberAfter(info, QStringLiteral("Width:"));
@@ -96,6 +132,13 @@ void typeNameAndConfirm(QFileDialog& dialog, const QString& folder, const QStrin
     dialog.setDirectory(folder);
     QLineEdit* edit = fileNameEdit(dialog);
     edit->setFocus();
+    // Typed as a person types, once the field has the keyboard: its dialog active, which on a
+    // busy machine comes late. Qt's dialog selects in its list each typed path that is there
+    // (the folders on the way) and lets the selection go again only while the field has the
+    // focus; typed into a dialog not yet active, those folders stay selected, and Return opens
+    // the first of them instead of confirming the name.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return edit->hasFocus(); }, kWindowSystemWaitMs))
+        << "the dialog's name field never had the keyboard";
     edit->selectAll();
     QTest::keyClick(edit, Qt::Key_Backspace);
     typeText(*edit, name);

@@ -31,8 +31,9 @@ namespace xolrc::test {
 constexpr int kWindowSystemWaitMs = 30000;
 
 // The window's outer frame as the X server has it, measured apart from Qt: the client
-// window's place from xwininfo and the window manager's _NET_FRAME_EXTENTS from xprop.
-// nullopt when not on X11 or the window manager has set no extents.
+// window's place from xwininfo and the window manager's _NET_FRAME_EXTENTS from xprop; with
+// XOLRC_FRAME_BY_REPARENTING=1 (under_xwayland.sh: weston's window manager tells no extents),
+// the window it was reparented into. nullopt when not on X11 or no frame is known.
 std::optional<QRect> x11OuterFrame(const QWidget& window);
 
 // The outer frame a person sees: x11OuterFrame on X11, Qt's frame geometry elsewhere.

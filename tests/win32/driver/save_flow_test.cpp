@@ -1,7 +1,7 @@
 // XOLRC.exe's button as a user presses it: the real save dialog (its settings, its place,
 // the name it offers next), the run program written for the fields' texts, a cancelled
-// dialog, a name too long for the dialog, and the error box for a file that cannot be
-// created.
+// dialog, a name too long for the dialog, the error box for a file that cannot be created, and
+// the error box for a dialog the system cannot show.
 #include <windows.h>
 
 #include <tlhelp32.h>
@@ -14,7 +14,9 @@
 #include <string>
 
 #include "ansi_letters.h"
+#include "error_text.h"
 #include "file_bytes.h"
+#include "file_error.h"
 #include "named_rows.h"
 #include "other_program_handle.h"
 #include "run_program_bytes.h"
@@ -204,6 +206,93 @@ TEST_F(SaveFlow, ANameTooLongForTheDialogIsRefusedOverItAndTheLastPathStays) {
     ASSERT_NE(again, nullptr);
     expectOffered(again, folder_.file("first.RUN"));
     EXPECT_TRUE(tool().pressDialogButton(again, IDCANCEL));
+}
+
+// Wine's setting for XOLRC.exe alone that disables its common dialogs, as winecfg's
+// Libraries page makes it for an application: under HKCU\Software\Wine\AppDefaults, the
+// tool's DllOverrides give comdlg32 no load order. Taken out again with the object.
+class CommonDialogsDisabledForTheTool {
+public:
+    CommonDialogsDisabledForTheTool() {
+        HKEY key = nullptr;
+        set_ = ::RegCreateKeyExW(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr,
+                                 &key, nullptr) == ERROR_SUCCESS &&
+               ::RegSetValueExW(key, L"comdlg32", 0, REG_SZ, reinterpret_cast<const BYTE*>(L""),
+                                sizeof(wchar_t)) == ERROR_SUCCESS;
+        if (key != nullptr) {
+            ::RegCloseKey(key);
+        }
+    }
+    ~CommonDialogsDisabledForTheTool() {
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, kKey);
+        ::RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\XOLRC.exe");
+    }
+    CommonDialogsDisabledForTheTool(const CommonDialogsDisabledForTheTool&) = delete;
+    CommonDialogsDisabledForTheTool& operator=(const CommonDialogsDisabledForTheTool&) = delete;
+    bool set() const { return set_; }
+
+private:
+    static constexpr const wchar_t* kKey = L"Software\\Wine\\AppDefaults\\XOLRC.exe\\DllOverrides";
+    bool set_ = false;
+};
+
+// The tool in a Wine prefix where its common dialogs are disabled: its save dialog cannot be
+// shown. Windows has no such setting; the fixture is Wine's.
+class DialogLibraryDisabled : public SaveFlow {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(disabled_.set()) << "Wine's setting could not be written";
+        SaveFlow::SetUp();
+    }
+
+private:
+    CommonDialogsDisabledForTheTool disabled_;  // set before the tool starts
+};
+
+// The system's words for why a library was not loaded, as the error box shows them after
+// the tool's own.
+std::wstring moduleNotFoundWords() {
+    wchar_t* text = nullptr;
+    const DWORD length = ::FormatMessageW(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, ERROR_MOD_NOT_FOUND, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring words = length > 0 && text != nullptr ? std::wstring(text, length) : L"";
+    ::LocalFree(text);
+    return win32::wideFromUtf8Lenient(
+        systemReasonText(win32::utf8FromWideLenient(std::wstring_view(words))));
+}
+
+// A save dialog that fails as it opens, for another reason than a name too long for it, shows
+// the error box in the system's words over the window, which goes on with its fields as they
+// were typed; the next click says so again, and nothing is written.
+TEST_F(DialogLibraryDisabled, TheErrorBoxSaysWhyAndTheTypedTextsStay) {
+    ASSERT_TRUE(tool().focusBecomes(form().edtProgram));
+    typeText(L"NOTEPAD.EXE");
+    pressKey(VK_TAB);
+    typeText(L"/S a.txt");
+    ASSERT_TRUE(tool().textBecomes(form().edtCmdLine, L"/S a.txt"));
+    const std::wstring expected = win32::wideFromUtf8Lenient(errorBoxText(
+        "Cannot show the save dialog: " + win32::utf8FromWideLenient(moduleNotFoundWords())));
+    for (int click = 1; click <= 2; ++click) {
+        SCOPED_TRACE(click);
+        ASSERT_TRUE(tool().tabToButton()) << tool().describeFocus();
+        pressKey(VK_SPACE);
+        const HWND box = tool().waitForErrorBox();
+        EXPECT_EQ(tool().saveDialog(), nullptr) << "a save dialog opened";
+        ASSERT_NE(box, nullptr) << "no error box owned by the application window; "
+                                << tool().describeFocus();
+        EXPECT_EQ(textOf(box), L"XOL Run Create");
+        EXPECT_EQ(staticTextOf(box), expected);
+        EXPECT_FALSE(moduleNotFoundWords().empty());
+        EXPECT_TRUE(hasIcon(box));
+        ASSERT_TRUE(tool().pressDialogButton(box, IDOK));
+        EXPECT_TRUE(waitUntil([&] { return ::IsWindowEnabled(form().window) != 0; }));
+        EXPECT_TRUE(tool().focusBecomes(form().btnCreatePgm)) << tool().describeFocus();
+        EXPECT_EQ(textOf(form().edtProgram), L"NOTEPAD.EXE");
+        EXPECT_EQ(textOf(form().edtCmdLine), L"/S a.txt");
+        EXPECT_TRUE(tool().showsOnlyItsWindows()) << "a box stays after the error";
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(folder_.path())) << "a file was written";
 }
 
 struct Unwritable {
