@@ -3,6 +3,8 @@
 # shared code (not the Qt or Win32 front-ends) as a build compiles them, one process a
 # core, against that build's compilation database. Fails on any finding. The test command's tidy
 # stage; with FILEs, only those of them that the build compiles there (scripts/test quick).
+# A source that passed is noted, and checked again only once anything clang-tidy reads of it
+# has changed (scripts/lib/run_tidy.py).
 # Usage: scripts/tidy.sh [BUILD_DIR [FILE...]]   (default: build/linux; cmake --preset linux makes it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,12 +30,5 @@ if [ "${#sources[@]}" -eq 0 ]; then
   echo "tidy: none of the changed sources is one it checks"
   exit 0
 fi
-log=$(mktemp)
-trap 'rm -f "$log"' EXIT
-if ! printf '%s\n' "${sources[@]}" |
-  xargs -P "${XOLRC_JOBS:-$(nproc)}" -n 1 clang-tidy -p "$build_dir" --quiet >"$log" 2>&1; then
-  grep -v -E '^[0-9]+ warnings? (and [0-9]+ errors? )?generated\.$|^Suppressed [0-9]+ warnings|^Use -header-filter|^Error while processing' "$log" || true
-  echo "tidy: findings above (.clang-tidy says which checks run)" >&2
-  exit 1
-fi
-echo "${#sources[@]} sources pass clang-tidy"
+# Sources unchanged since they last passed, as clang-tidy reads them, are not checked again.
+exec python3 scripts/lib/run_tidy.py "$build_dir" "${XOLRC_JOBS:-$(nproc)}" "${sources[@]}"
