@@ -9,7 +9,10 @@
 #     change (the window's start, screen and DPI, the save flow, the CLI) as XP and as 7;
 #   - a 64-bit Windows, where the tool runs under WoW64: the tests WoW64 can change (the CLI,
 #     the file layer, the window worked from another process, the save dialog, where a file
-#     in the system folder lands) as Windows 10, and the version tests as Windows 7.
+#     in the system folder lands) as Windows 10. The version tests run in the 32-bit prefix
+#     only: what the Windows version changes for the tool (the functions it looks up at run
+#     time, what the system reports) is the same under WoW64, and the 64-bit prefix as another
+#     version would run the same code once more (--versions runs them in both).
 #   The rest (the core's and the window's own logic, the text conversions, the resources, the
 #   screen and locale copies) runs the same 32-bit code on the same Wine either way.
 # Usage: scripts/test-windows.sh [path/to/linux/xolrc-cli] [--arch win32|win64|both]
@@ -39,7 +42,7 @@ full=false
 busy=()
 arches=(win32 win64)
 win32_versions=(winxp win7)
-win64_versions=(win7)
+win64_versions=()
 jobs=$(nproc)
 filter=""
 while [ "$#" -gt 0 ]; do
