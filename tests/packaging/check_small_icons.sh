@@ -18,8 +18,12 @@ checked_in=$icons/xolrc.png rendered=$work/xolrc.png
 [ "$(identify -format '%w %h' "$checked_in")" = "32 32" ] || fail "$checked_in is not 32x32"
 # PNG's colour type, in IHDR: 3 is a palette.
 [ "$(od -An -tu1 -j25 -N1 "$checked_in" | tr -d ' ')" = 3 ] || fail "$checked_in has no palette"
-# compare prints how many pixels differ; its exit code only says whether any do.
-differing() { compare "$@" "$checked_in" "$rendered" null: 2>&1 || true; }
+# compare prints how many pixels differ (ImageMagick 7 adds the normalised figure in
+# brackets: "0 (0)"); its exit code only says whether any do.
+differing() {
+  set -- "$(compare "$@" "$checked_in" "$rendered" null: 2>&1 || true)"
+  echo "${1%% *}"
+}
 transparent=$(differing -channel alpha -metric AE)
 [ "$transparent" = 0 ] || fail "$checked_in: $transparent pixels transparent in one, not the other, of it and xolrc.svg's rendering"
 coloured=$(differing -metric AE -fuzz 10%)
