@@ -53,7 +53,8 @@ if [ "${1:-}" = --prefix ]; then
 fi
 export WINEPREFIX WINEARCH="$arch"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko prompts, and no menu entries on the host for shortcuts a program makes.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 : "${XOLRC_WINESERVER_LINGER:=60}"
 
 mkdir -p "$(dirname "$WINEPREFIX")"

@@ -49,7 +49,9 @@ arch=$(installer_prefix_arch)
 prefixes=${7:-}
 work=$(mktemp -d "${TMPDIR:-/tmp}/xolrc-installer.XXXXXX")
 export WINEPREFIX="$work/prefix" WINEARCH=$arch WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko install prompts
+# No Mono or Gecko install prompts, and no menu entries made on the host for the shortcuts
+# the installer makes (winemenubuilder writes them under the caller's HOME).
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 cleanup() {
   wineserver -k 2>/dev/null || true
   if [ -n "${XOLRC_OWN_MOUNTS:-}" ]; then umount "$WINEPREFIX/drive_c/Full disk" 2>/dev/null || true; fi

@@ -54,7 +54,8 @@ make_installer_prefix() {
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
   set -euo pipefail
   [ "$#" -eq 2 ] || { echo "usage: $0 make|remove FOLDER" >&2; exit 64; }
-  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko prompts
+  # No Mono or Gecko prompts, and no menu entries on the host for the installer's shortcuts.
+  export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
   unset DISPLAY WAYLAND_DISPLAY
   prefix=$(installer_prefix_in "$2")
   case $1 in

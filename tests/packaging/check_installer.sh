@@ -13,7 +13,8 @@ version=$2
 
 work=$(mktemp -d)
 export WINEPREFIX="$work/prefix" WINEARCH=${WINEARCH:-win32} WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko prompts, and no menu entries on the host for the installer's shortcuts.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 unset DISPLAY WAYLAND_DISPLAY  # nothing is shown in a silent run
 cleanup() {
   wineserver -k 2>/dev/null || true
