@@ -27,7 +27,10 @@
 
 namespace {
 
-constexpr int kStepTimeoutMs = 60000;
+// How long a step may take to come true: far above any machine's, since on a machine with
+// every core busy an installer started in a fresh prefix has taken over a minute to show its
+// first box (Wine starting the prefix's services for it).
+constexpr int kStepTimeoutMs = 180000;
 constexpr int kDriverFailed = 125;
 
 // A file held open with no sharing: no other program may open, move or delete it.
