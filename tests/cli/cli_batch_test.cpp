@@ -542,15 +542,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, BatchOutputs, ::testing::ValuesIn(sameFileRows()
                          xolrc::test::RowName());
 
 #ifndef _WIN32
-// The file system, with an action of another process's before the batch writes its first
-// file, that is, once the check is over.
-class ActingBeforeTheFirstWrite final : public FileSystem {
+// The platform's file system as the batch reaches it, for a test to change one answer of.
+class PlatformFiles : public FileSystem {
 public:
-    explicit ActingBeforeTheFirstWrite(std::function<void()> action) : action_(std::move(action)) {}
     OpenedFile createOrReplace(const std::string& path) override {
-        if (action_) {
-            std::exchange(action_, {})();
-        }
         return platformFileSystem().createOrReplace(path);
     }
     OpenedFile openExisting(const std::string& path) override {
@@ -561,6 +556,19 @@ public:
     }
     NameLookup lookUp(const std::string& path) override {
         return platformFileSystem().lookUp(path);
+    }
+};
+
+// The file system, with an action of another process's before the batch writes its first
+// file, that is, once the check is over.
+class ActingBeforeTheFirstWrite final : public PlatformFiles {
+public:
+    explicit ActingBeforeTheFirstWrite(std::function<void()> action) : action_(std::move(action)) {}
+    OpenedFile createOrReplace(const std::string& path) override {
+        if (action_) {
+            std::exchange(action_, {})();
+        }
+        return PlatformFiles::createOrReplace(path);
     }
 
 private:
@@ -570,20 +578,8 @@ private:
 // The platform's file system, but with the folder "fold" taken for one that finds names in
 // any letter case (as a FAT file system does; the real one is in the process tests, where
 // the kernel has vfat): which names the check then takes for one.
-class FoldingFolder final : public FileSystem {
+class FoldingFolder final : public PlatformFiles {
 public:
-    OpenedFile createOrReplace(const std::string& path) override {
-        return platformFileSystem().createOrReplace(path);
-    }
-    OpenedFile openExisting(const std::string& path) override {
-        return platformFileSystem().openExisting(path);
-    }
-    OpenedFile openForReading(const std::string& path) override {
-        return platformFileSystem().openForReading(path);
-    }
-    NameLookup lookUp(const std::string& path) override {
-        return platformFileSystem().lookUp(path);
-    }
     bool namesFoldCase(const std::string& path) override {
         ++asked;
         return path.find("/fold/") != std::string::npos;
