@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks xolrc-cli's batch: 10,000 run programs by create --batch against the same
-# through the library in one process (goal: within 1.25x; 1.09-1.21x measured in nine runs
-# pinned to two quiet cores) and against 10,000 separate
+# through the library in one process (goal: within 1.15x; 1.05-1.10x measured in twelve runs
+# pinned to two cores, the others idle or busy) and against 10,000 separate
 # xolrc-cli runs, and the peak memory of checking a 10,000- and a 1,000,000-line manifest
 # (goal: at most 3 times the manifest's size plus 8 MiB, as it is held in memory whole). About 40 s, most of it the 10,000 separate runs.
 # Usage: scripts/bench-cli.sh [BUILD_DIR]

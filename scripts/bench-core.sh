@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Benchmarks the core: the time per run program against a bare create-write-close of the
-# same 3,773 bytes on tmpfs, both replacing the file of the run before (goal: at most 4.0x;
-# 3.63-3.65x measured in 6 runs pinned to two quiet cores, 3.5-4.0x on a machine with a load
-# of 54 on 15 cores), and the file system calls xolrc-cli makes for one run program, counted
+# same 3,773 bytes on tmpfs, both replacing the file of the run before (goal: at most 3.8x;
+# 3.50-3.53x measured in 7 runs pinned to two cores, the other 13 idle or busy; the calls
+# below are nearly all of it, each about 1 us on this kind of virtual machine), and the file system calls xolrc-cli makes for one run program, counted
 # with strace (goal: at most 18 for a new file: step one's exclusive create, which opens
 # nothing but a new regular file and so needs no look at the name first, the two locks,
 # fstat, write, the two unlocks, so that another process's passing reference to the open
@@ -45,10 +45,10 @@ read -r generator_ns bare_ns < <(awk -F, '
   $1 == "BareCreateWriteClose_median" { bare = $3 }
   END { print generator, bare }' "$work/bench.csv")
 ratio=$(awk -v g="$generator_ns" -v b="$bare_ns" 'BEGIN { printf "%.2f", g / b }')
-printf 'createRunProgram: %.0f ns   bare create-write-close: %.0f ns   ratio: %sx (goal <= 4.0x)\n' \
+printf 'createRunProgram: %.0f ns   bare create-write-close: %.0f ns   ratio: %sx (goal <= 3.8x)\n' \
   "$generator_ns" "$bare_ns" "$ratio"
-if ! awk -v r="$ratio" 'BEGIN { exit !(r <= 4.0) }'; then
-  echo "GOAL MISSED: the generator takes more than 4.0 times the bare write"
+if ! awk -v r="$ratio" 'BEGIN { exit !(r <= 3.8) }'; then
+  echo "GOAL MISSED: the generator takes more than 3.8 times the bare write"
   goals_met=false
 fi
 

@@ -1,7 +1,8 @@
 // xolrc-cli create --batch against its two alternatives: the same run programs written by
-// the library in one process (goal: the batch within 1.25 times its time; 1.09-1.21 measured
-// in nine runs pinned to two quiet cores, 1.15-1.19 on a machine with a load of 55-65 on 15
-// cores; the difference is the check: its look at every name, one lstat (a new name's
+// the library in one process (goal: the batch within 1.15 times its time; 1.05-1.10 measured
+// in twelve runs pinned to two cores, with the other 13 idle or busy; 1.15-1.19 on a machine
+// with more processes than cores, a load of 55-65 on 15, where no goal can be judged; the
+// difference is the check: its look at every name, one lstat (a new name's
 // folder is looked at once for the lines in it), and each line taken apart twice, in the check and
 // when it is written), and one CLI process per run program (the batch's reason to exist); and the
 // peak memory of checking a manifest of 10,000 and of 1,000,000 lines (a refused last line, so
@@ -138,12 +139,12 @@ int main(int argc, char** argv) {
                 batch * 1e6 / static_cast<double>(count));
     std::printf(
         "  library, one process       %8.3f s   %6.1f us each   batch/library: %.2fx "
-        "(goal <= 1.25x)\n",
+        "(goal <= 1.15x)\n",
         library, library * 1e6 / static_cast<double>(count), batch / library);
     std::printf("  %zu xolrc-cli processes %8.3f s   %6.1f us each   separate/batch: %.1fx\n",
                 count, separate, separate * 1e6 / static_cast<double>(count), separate / batch);
-    if (batch > 1.25 * library) {
-        std::printf("GOAL MISSED: the batch takes more than 1.25 times the library\n");
+    if (batch > 1.15 * library) {
+        std::printf("GOAL MISSED: the batch takes more than 1.15 times the library\n");
         goalsMet = false;
     }
 
