@@ -31,7 +31,10 @@ std::string refusal(Sequence sequence) {
     }
     std::string codes;
     for (const char32_t codePoint : sequence) {
-        codes += (codes.empty() ? "" : " ") + characterCode(codePoint);
+        if (!codes.empty()) {
+            codes += ' ';
+        }
+        codes += characterCode(codePoint);
     }
     return "the character \"" + utf8Of(sequence) + "\" (" + codes +
            ") cannot be written in code page " + std::to_string(storedCodePageNumber());
