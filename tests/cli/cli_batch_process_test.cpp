@@ -47,13 +47,29 @@ std::string intoFolder(const TempDir& folder) {
     return "cd '" + utf8Path(folder.path()) + "' && ";
 }
 
-// sh goes into the folder and runs the setup, then the tool with the arguments.
-ProcessRun runToolAfter(const std::string& setup, const std::vector<std::string>& arguments,
-                        const TempDir& folder) {
+// The arguments for sh to go into the folder, run the setup, then the tool with the arguments.
+std::vector<std::string> shellRunningToolAfter(const std::string& setup,
+                                               const std::vector<std::string>& arguments,
+                                               const TempDir& folder) {
     std::vector<std::string> shellArguments = {
         "-c", intoFolder(folder) + setup + " && exec \"$0\" \"$@\"", XOLRC_CLI_EXECUTABLE};
     shellArguments.insert(shellArguments.end(), arguments.begin(), arguments.end());
-    return runProgram("sh", shellArguments, folder.path());
+    return shellArguments;
+}
+
+ProcessRun runToolAfter(const std::string& setup, const std::vector<std::string>& arguments,
+                        const TempDir& folder) {
+    return runProgram("sh", shellRunningToolAfter(setup, arguments, folder), folder.path());
+}
+
+// The same in a mount namespace of its own, which ends with the tool: the setup may mount.
+ProcessRun runToolWithOwnMountsAfter(const std::string& setup,
+                                     const std::vector<std::string>& arguments,
+                                     const TempDir& folder) {
+    std::vector<std::string> unshareArguments = {"-m", "sh"};
+    const std::vector<std::string> shellArguments = shellRunningToolAfter(setup, arguments, folder);
+    unshareArguments.insert(unshareArguments.end(), shellArguments.begin(), shellArguments.end());
+    return runProgram("unshare", unshareArguments, folder.path());
 }
 
 // Lines of relative names "run/N.RUN", in the folder the tool runs in.
@@ -169,15 +185,10 @@ TEST(BatchProcess, FullTemporaryFolderCostsABatchNothing) {
     std::filesystem::create_directory(folder.path() / "run");
     writeText(folder.path() / "manifest.tsv", relativeManifest(kLines));
     std::filesystem::create_directory(folder.path() / "full");
-    const ProcessRun run = runProgram(
-        "unshare",
-        {"-m", "sh", "-c",
-         intoFolder(folder) +
-             "exec <manifest.tsv && mount -t tmpfs -o size=16k tmpfs full || exit 99; "
-             "head -c 1048576 /dev/zero >full/fill 2>/dev/null; TMPDIR=$PWD/full exec \"$0\" "
-             "\"$@\"",
-         XOLRC_CLI_EXECUTABLE, "create", "--batch", "-"},
-        folder.path());
+    const ProcessRun run = runToolWithOwnMountsAfter(
+        "exec <manifest.tsv && mount -t tmpfs -o size=16k tmpfs full || exit 99; "
+        "head -c 1048576 /dev/zero >full/fill 2>/dev/null; export TMPDIR=$PWD/full",
+        {"create", "--batch", "-"}, folder);
     if (run.exitCode == 99) {
         XOLRC_MISSING_PREREQUISITE("a tmpfs mounted in a mount namespace (root): " + run.err);
     }
@@ -198,11 +209,8 @@ TEST(BatchProcess, OneFileThroughABindMountIsOneOutput) {
     writeText(folder.path() / "a" / "old.RUN", "older");
     writeText(folder.path() / "manifest.tsv",
               "a/new.RUN\tp\t\nb/new.RUN\tp\t\na/old.RUN\tp\t\nb/old.RUN\tp\t\n");
-    const ProcessRun run = runProgram(
-        "unshare",
-        {"-m", "sh", "-c", intoFolder(folder) + "mount --bind a b || exit 99; exec \"$0\" \"$@\"",
-         XOLRC_CLI_EXECUTABLE, "create", "--batch", "manifest.tsv"},
-        folder.path());
+    const ProcessRun run = runToolWithOwnMountsAfter("mount --bind a b || exit 99",
+                                                     {"create", "--batch", "manifest.tsv"}, folder);
     if (run.exitCode == 99) {
         XOLRC_MISSING_PREREQUISITE("a bind mount in a mount namespace (root): " + run.err);
     }
@@ -251,16 +259,12 @@ TEST(BatchProcess, NamesInAnotherLetterCaseOnFatAreOneOutput) {
         const TempDir folder;
         std::filesystem::create_directory(folder.path() / "fat");
         writeText(folder.path() / "manifest.tsv", row.manifest);
-        const ProcessRun run = runProgram(
-            "unshare",
-            {"-m", "sh", "-c",
-             intoFolder(folder) +
-                 "truncate -s 2M fat.img && PATH=$PATH:/usr/sbin:/sbin mkfs.vfat fat.img "
-                 ">/dev/null || exit 99; mount -o loop fat.img fat 2>mount.err || "
-                 "{ grep -q 'unknown filesystem type' mount.err && exit 98; cat mount.err >&2; "
-                 "exit 99; }; printf old >fat/OLD.RUN && exec \"$0\" \"$@\"",
-             XOLRC_CLI_EXECUTABLE, "create", "--batch", "manifest.tsv"},
-            folder.path());
+        const ProcessRun run = runToolWithOwnMountsAfter(
+            "truncate -s 2M fat.img && PATH=$PATH:/usr/sbin:/sbin mkfs.vfat fat.img "
+            ">/dev/null || exit 99; mount -o loop fat.img fat 2>mount.err || "
+            "{ grep -q 'unknown filesystem type' mount.err && exit 98; cat mount.err >&2; "
+            "exit 99; }; printf old >fat/OLD.RUN",
+            {"create", "--batch", "manifest.tsv"}, folder);
         if (run.exitCode == 98) {
             GTEST_SKIP() << "this kernel has no vfat";
         }
