@@ -14,9 +14,13 @@ namespace {
 constexpr UINT kSendTimeoutMs = 5000;
 constexpr std::size_t kLongestText = 1 << 16;
 
+// The timeout alone bounds the wait. SMTO_ABORTIFHUNG is not asked for: Wine takes a thread
+// for hung once 5 s have passed since it last asked for a message and it is not waiting on its
+// queue, so a program whose start took over 5 s on a busy machine, still making its first
+// dialog, had its dialog's text read as empty.
 LRESULT sendTo(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     DWORD_PTR result = 0;
-    if (!::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kSendTimeoutMs,
+    if (!::SendMessageTimeoutW(window, message, wParam, lParam, SMTO_NORMAL, kSendTimeoutMs,
                                &result)) {
         return 0;
     }
