@@ -140,13 +140,18 @@ printf '%s\n' "$output" | sed "s/^/[$release] /"
 
 # window_under_xvfb [VARIABLE=VALUE...]: the window's check on a screen of its own. In a
 # network namespace of its own too: X and D-Bus clients try abstract sockets first, which
-# are per network namespace, so the window can reach no display or bus of the host's.
+# are per network namespace, so the window can reach no display or bus of the host's. What
+# the X server said is kept, and shown when the check fails.
 window_under_xvfb() {
-  local output
+  local output server_log=/tmp/checks/xvfb.log
+  : >"$root$server_log"
   if output=$(unshare --net chroot "$root" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin \
     HOME=/root LC_ALL=C.UTF-8 "$@" dbus-run-session -- \
-    xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp -nolisten local" \
-    python3 /tmp/checks/window_check.py /usr/bin/xolrc 2>&1); then :; else count_failed "$output"; fi
+    xvfb-run -a -e "$server_log" -s "-screen 0 1280x1024x24 -nolisten tcp -nolisten local" \
+    python3 /tmp/checks/window_check.py /usr/bin/xolrc 2>&1); then :; else
+    count_failed "$output"
+    output+=$'\n'"the X server said: $(cat "$root$server_log")"
+  fi
   printf '%s\n' "$output" | grep -vE '^(dbus-daemon|SpiRegistry|QStandardPaths)' | sed "s/^/[$release] /"
 }
 step "the window under Xvfb, with the fonts the package brought"
