@@ -35,6 +35,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #ifdef __linux__
 #include <linux/fs.h>
@@ -157,12 +158,8 @@ public:
         if (!writable_) {
             return 0;
         }
-        // The size limit is checked against where a write ends. A write that ends within
-        // the length the file had when it was held cannot meet a limit this process's own
-        // writes already went past (the generator's fills land inside the template it has
-        // just written whole), so only a write beyond that length needs the signal held.
         std::optional<FileSizeSignalBlocked> signalBlocked;
-        if (position_ + bytes.size() > heldLength_) {
+        if (mayMeetSizeLimit(position_ + bytes.size())) {
             signalBlocked.emplace();
         }
         std::size_t written = 0;
@@ -212,6 +209,23 @@ public:
     std::string lastProblem() const override { return lastProblem_; }
 
 private:
+    // Whether a write ending at `end` can meet the file size limit and so raise SIGXFSZ.
+    // A write that ends within the length the file had when it was held cannot meet a
+    // limit this process's own writes already went past (the generator's fills land inside
+    // the template it has just written whole). Beyond it, the limit is what decides: the
+    // kernel signals a write that starts at or past it, and cuts short one that would
+    // cross it, after which the rest starts there. Without a limit below `end`, the usual
+    // case, the signal is not held: only another process could lower the limit meanwhile,
+    // and one that may do that to this process may as well end it.
+    bool mayMeetSizeLimit(std::uint64_t end) const {
+        if (end <= heldLength_) {
+            return false;
+        }
+        struct rlimit limit {};
+        return ::getrlimit(RLIMIT_FSIZE, &limit) != 0 ||
+               (limit.rlim_cur != RLIM_INFINITY && limit.rlim_cur < end);
+    }
+
     int descriptor_;
     bool writable_;
     bool locked_ = false;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmarks the core: the time per run program against a bare create-write-close of the
 # same 3,773 bytes on tmpfs, both replacing the file of the run before (goal: at most 3.8x;
-# 3.50-3.53x measured in 7 runs pinned to two cores, the other 13 idle or busy; the calls
+# 3.47-3.55x measured in 10 runs pinned to two cores, the other 13 idle or busy; the calls
 # below are nearly all of it, each about 1 us on this kind of virtual machine), and the file system calls xolrc-cli makes for one run program, counted
 # with strace (goal: at most 18 for a new file: step one's exclusive create, which opens
 # nothing but a new regular file and so needs no look at the name first, the two locks,
@@ -9,8 +9,9 @@
 # file never keeps them, close; step two's open of the file just written (no look first:
 # only another program could have changed it, and a look could not keep that program out;
 # the fstat checks what was opened), the two locks, fstat, one read, two writes, the two
-# unlocks, close; besides them the template's write blocks SIGXFSZ around it, two
-# rt_sigprocmask calls, and the fills, inside the file just written, do not; replacing a
+# unlocks, close; besides them the template's write asks for the file size limit, one
+# prlimit64 call, and blocks SIGXFSZ around it only under a limit below its end, and the
+# fills, inside the file just written, do neither; replacing a
 # file costs 21: the exclusive create is refused, then stat, open and ftruncate), and the
 # peak memory of one run on a 3,773-byte file and on one grown to 1 GB (goal: the same).
 # Usage: scripts/bench-core.sh [BUILD_DIR]

@@ -127,14 +127,29 @@ TEST(Process, FullStandardOutputIsAnError) {
 }
 
 // Under a file size limit (sh's ulimit -f counts 512-byte blocks) the process is not ended
-// by SIGXFSZ: it says "Stream write error" with the system's reason, and exits 2.
+// by SIGXFSZ: it says "Stream write error" with the system's reason, and exits 2. A limit
+// of 0 has the kernel signal the template's first write (and would end any process that
+// writes a message to a file, so stderr goes nowhere there); one inside the template cuts
+// that write short and signals the next; one just past it lets the template through.
 TEST(Process, FileSizeLimitIsAStreamWriteErrorWithItsReason) {
-    const TempDir folder;
-    const std::string file = utf8Path(folder.path() / "limited.RUN");
-    const ProcessRun run = runToolAfter("ulimit -f 2", {"create", "-p", "x", "-o", file}, folder);
-    EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.err, "xolrc-cli: Stream write error: File too large\n");
-    EXPECT_EQ(run.out, "");
+    const struct {
+        const char* limit;
+        int exitCode;
+        const char* err;
+    } cases[] = {
+        {"ulimit -f 0 && exec 2>/dev/null", 2, ""},
+        {"ulimit -f 2", 2, "xolrc-cli: Stream write error: File too large\n"},
+        {"ulimit -f 8", kExitSuccess, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.limit);
+        const TempDir folder;
+        const std::string file = utf8Path(folder.path() / "limited.RUN");
+        const ProcessRun run = runToolAfter(c.limit, {"create", "-p", "x", "-o", file}, folder);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.err, c.err);
+        EXPECT_EQ(run.out, "");
+    }
 }
 
 // A real full disk: a 16 KiB tmpfs, filled up first, mounted in a mount namespace of the

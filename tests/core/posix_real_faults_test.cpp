@@ -55,14 +55,15 @@ std::string runAndReport(const std::string& name, FileSystem& fileSystem = platf
 }
 
 // Under a file size limit of 2,000 bytes, one run and then, without the limit, another.
-std::string writeUnderFileSizeLimit(const std::string& name, const std::filesystem::path& path) {
+std::string writeUnderFileSizeLimit(const std::string& name, const std::filesystem::path& path,
+                                    rlim_t limit) {
     rlimit original{};
     ::getrlimit(RLIMIT_FSIZE, &original);
     if (original.rlim_max != RLIM_INFINITY && original.rlim_max < 3773) {
         return "hard file size limit too small for the test";
     }
     rlimit small = original;
-    small.rlim_cur = 2000;
+    small.rlim_cur = limit;
     ::setrlimit(RLIMIT_FSIZE, &small);
 
     const int descriptorsBefore = test::openDescriptorCount();
@@ -348,9 +349,16 @@ TEST(PosixRealFaults, PathChangedBetweenTheLookAndTheOpenIsStillRefused) {
 // A file size limit makes the disk "full" for this process only; the limit stays in the
 // child. Its signal, SIGXFSZ, ends a process by default: the write must come back as a
 // short write whether the program left the signal alone, ignores it or blocks it.
+// A limit of 0 has the kernel signal the template's first write; one of 2,000 bytes cuts it
+// short and signals the next.
 TEST(PosixRealFaults, FileSizeLimitIsAStreamWriteErrorAndTheFileIsClosed) {
-    for (const char* disposition : {"default", "ignored", "blocked"}) {
-        SCOPED_TRACE(disposition);
+    const struct {
+        const char* disposition;
+        int limit;
+    } cases[] = {
+        {"default", 0}, {"default", 2000}, {"ignored", 2000}, {"blocked", 0}, {"blocked", 2000}};
+    for (const auto& [disposition, limit] : cases) {
+        SCOPED_TRACE(std::string(disposition) + ", limit " + std::to_string(limit));
         const test::TempDir dir;
         const auto path = dir.file("full.RUN");
         const std::string name = test::utf8Path(path);
@@ -364,10 +372,11 @@ TEST(PosixRealFaults, FileSizeLimitIsAStreamWriteErrorAndTheFileIsClosed) {
                 sigaddset(&signal, SIGXFSZ);
                 ::pthread_sigmask(SIG_BLOCK, &signal, nullptr);
             }
-            return writeUnderFileSizeLimit(name, path);
+            return writeUnderFileSizeLimit(name, path, static_cast<rlim_t>(limit));
         });
 
-        EXPECT_EQ(report, "Stream write error | size 2000 | descriptors all closed | done");
+        EXPECT_EQ(report, "Stream write error | size " + std::to_string(limit) +
+                              " | descriptors all closed | done");
         EXPECT_EQ(test::readFileBytes(path).size(), 3773u);
     }
 }
