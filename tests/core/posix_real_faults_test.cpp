@@ -54,7 +54,7 @@ std::string runAndReport(const std::string& name, FileSystem& fileSystem = platf
     }
 }
 
-// Under a file size limit of 2,000 bytes, one run and then, without the limit, another.
+// Under a file size limit of `limit` bytes, one run and then, without the limit, another.
 std::string writeUnderFileSizeLimit(const std::string& name, const std::filesystem::path& path,
                                     rlim_t limit) {
     rlimit original{};
